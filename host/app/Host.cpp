@@ -1,0 +1,280 @@
+#include "Host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "Display.h"
+#include "suites/HostSuites.h"
+
+namespace zvhost {
+
+namespace {
+Host* gHost = nullptr;
+
+// The host's own menu groups, which plug-ins attach to by name.
+const char* const kHostMenuGroups[] = {"File",   "Open Document", "Save Document", "Export Document",
+                                       "Edit",   "Object",        "Type",          "Select",
+                                       "Effect", "View",          "Window",        "Tool Palettes",
+                                       "Help"};
+}  // namespace
+
+Host* CurrentHost() { return gHost; }
+
+Host::Host(HostOptions options, UserInteraction& ui)
+    : fOptions(std::move(options)), fUI(ui), fPreferences(fOptions.preferencesPath)
+{
+    if (gHost) std::fprintf(stderr, "zvhost: internal error: a second host was created\n");
+    gHost = this;
+    RegisterHostSuites(fSuites);
+    for (const char* name : kHostMenuGroups) {
+        auto group = std::make_unique<_AIMenuGroup>();
+        group->name = name;
+        fGroups.push_back(std::move(group));
+    }
+    std::string problem = fPreferences.Load();
+    if (!problem.empty()) {
+        // Keep the damaged file as it is for the user to inspect; work from an empty store.
+        std::fprintf(stderr, "zvhost: %s; preferences are not saved in this run\n", problem.c_str());
+        fTranscript.AddNote("preferencesProblem", problem);
+        fPreferences = PreferenceStore();
+    }
+    fPreferences.onChange = [this](const std::string& prefix, const std::string& key, const nlohmann::json& v) {
+        fTranscript.AddPreference(prefix, key, v);
+    };
+}
+
+Host::~Host()
+{
+    ShutdownPlugins();
+    if (gHost == this) gHost = nullptr;
+}
+
+SPBasicSuite* Host::Basic() { return HostBasicSuite(); }
+
+bool Host::HasDisplay() const { return DisplayIsOpen(); }
+
+void Host::ShowAlert(AlertKind kind, const std::string& text)
+{
+    fTranscript.AddAlert(kind, text);
+    fUI.Alert(kind, text);
+}
+
+bool Host::AskYesNo(const std::string& text)
+{
+    bool yes = fUI.AskYesNo(text);
+    fTranscript.AddAlert(AlertKind::YesNo, text, yes ? "yes" : "no");
+    return yes;
+}
+
+// ---------------------------------------------------------------- plug-ins
+
+std::vector<PluginStartReport> Host::LoadPluginsFolder()
+{
+    std::vector<PluginStartReport> reports;
+    std::vector<std::string> bundles;
+    DIR* dir = opendir(fOptions.pluginsDir.c_str());
+    if (!dir) {
+        reports.push_back({fOptions.pluginsDir, 0, "the Plug-ins folder cannot be read"});
+        fTranscript.AddPluginProblem(fOptions.pluginsDir, reports.back().problem);
+        return reports;
+    }
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".aip") == 0) bundles.push_back(name);
+    }
+    closedir(dir);
+    std::sort(bundles.begin(), bundles.end());
+
+    for (const std::string& file : bundles) {
+        PluginStartReport report;
+        report.bundle = file;
+        std::string bundlePath = fOptions.pluginsDir + "/" + file;
+        std::string stem = file.substr(0, file.size() - 4);
+        std::string so = bundlePath + "/Contents/Linux/" + stem + ".so";
+        void* lib = dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            report.problem = std::string("cannot load its code: ") + dlerror();
+        } else {
+            auto main = reinterpret_cast<PluginMainProc>(dlsym(lib, kPluginMainSymbol));
+            if (!main) {
+                report.problem = "its code has no PluginMain entry point";
+                dlclose(lib);
+            } else {
+                auto plugin = std::make_unique<SPPlugin>();
+                plugin->bundlePath = bundlePath;
+                plugin->fileName = file;
+                plugin->name = stem;
+                plugin->library = lib;
+                plugin->main = main;
+                SPPlugin* p = plugin.get();
+                fPlugins.push_back(std::move(plugin));
+                report.error = StartPlugin(p);
+            }
+        }
+        if (!report.problem.empty()) fTranscript.AddPluginProblem(file, report.problem);
+        else if (report.error) fTranscript.AddPluginProblem(file, "start-up failed with error " + std::to_string(report.error));
+        reports.push_back(report);
+    }
+    return reports;
+}
+
+SPPlugin* Host::AddLinkedPlugin(const std::string& bundlePath, PluginMainProc main)
+{
+    auto plugin = std::make_unique<SPPlugin>();
+    plugin->bundlePath = bundlePath;
+    size_t slash = bundlePath.rfind('/');
+    plugin->fileName = slash == std::string::npos ? bundlePath : bundlePath.substr(slash + 1);
+    plugin->name = plugin->fileName.substr(0, plugin->fileName.rfind('.'));
+    plugin->main = main;
+    fPlugins.push_back(std::move(plugin));
+    return fPlugins.back().get();
+}
+
+ASErr Host::SendMessage(SPPlugin* plugin, const char* caller, const char* selector, void* message)
+{
+    if (!plugin || !plugin->main) return kBadParameterErr;
+    auto* data = static_cast<SPMessageData*>(message);
+    data->SPCheck = kSPValidSPMessageData;
+    data->self = plugin;
+    data->globals = plugin->globals;
+    data->basic = Basic();
+    ASErr err = plugin->main(caller, selector, message);
+    plugin->globals = data->globals;
+    return err;
+}
+
+ASErr Host::StartPlugin(SPPlugin* plugin)
+{
+    SPInterfaceMessage msg{};
+    ASErr err = SendMessage(plugin, kSPInterfaceCaller, kSPInterfaceStartupSelector, &msg);
+    plugin->started = err == kNoErr;
+    plugin->startError = err;
+    if (!plugin->started) ForgetPluginObjects(plugin);
+    return err;
+}
+
+void Host::ForgetPluginObjects(SPPlugin* plugin)
+{
+    // A plug-in that did not start leaves nothing behind in the menus or notifiers.
+    auto owned = [plugin](const auto& o) { return o->plugin == plugin; };
+    fItems.erase(std::remove_if(fItems.begin(), fItems.end(), owned), fItems.end());
+    fNotifiers.erase(std::remove_if(fNotifiers.begin(), fNotifiers.end(), owned), fNotifiers.end());
+    fGroups.erase(std::remove_if(fGroups.begin(), fGroups.end(),
+                                 [plugin](const auto& gr) { return gr->owner == plugin; }),
+                  fGroups.end());
+}
+
+void Host::ApplicationStarted() { FireNotifier(kAIApplicationStartedNotifier); }
+
+ASErr Host::AboutPlugin(SPPlugin* plugin)
+{
+    if (!plugin->started) return kBadParameterErr;
+    SPInterfaceMessage msg{};
+    return SendMessage(plugin, kSPInterfaceCaller, kSPInterfaceAboutSelector, &msg);
+}
+
+ASErr Host::UnloadPlugin(SPPlugin* plugin)
+{
+    // The code stays mapped: the widget library keeps pointers into it (its application object),
+    // so only the message protocol of an unload is honoured, which is what keeps the plug-in's
+    // state in its globals slot.
+    if (!plugin->started || !plugin->loaded) return kBadParameterErr;
+    SPAccessMessage msg{};
+    ASErr err = SendMessage(plugin, kSPAccessCaller, kSPAccessUnloadSelector, &msg);
+    plugin->loaded = false;
+    return err;
+}
+
+ASErr Host::ReloadPlugin(SPPlugin* plugin)
+{
+    if (!plugin->started || plugin->loaded) return kBadParameterErr;
+    SPAccessMessage msg{};
+    ASErr err = SendMessage(plugin, kSPAccessCaller, kSPAccessReloadSelector, &msg);
+    plugin->loaded = true;
+    return err;
+}
+
+void Host::ShutdownPlugins()
+{
+    if (fShutDown) return;
+    fShutDown = true;
+    for (auto it = fPlugins.rbegin(); it != fPlugins.rend(); ++it) {
+        SPPlugin* p = it->get();
+        if (!p->started) continue;
+        if (!p->loaded) ReloadPlugin(p);
+        SPInterfaceMessage msg{};
+        SendMessage(p, kSPInterfaceCaller, kSPInterfaceShutdownSelector, &msg);
+        p->started = false;
+    }
+    // Panels the plug-ins did not destroy go with the host.
+    DestroyPanelWindows(fPanels);
+    fPanels.clear();
+}
+
+SPPlugin* Host::FindPlugin(const std::string& name) const
+{
+    for (const auto& p : fPlugins)
+        if (p->name == name) return p.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- menus and notifiers
+
+_AIMenuGroup* Host::FindMenuGroup(const std::string& name) const
+{
+    for (const auto& gr : fGroups)
+        if (gr->name == name) return gr.get();
+    return nullptr;
+}
+
+AIMenuItemHandle Host::FindMenuItem(const std::string& keyName, int occurrence) const
+{
+    int seen = 0;
+    for (const auto& item : fItems)
+        if (item->keyName == keyName && ++seen == occurrence) return item.get();
+    return nullptr;
+}
+
+ASErr Host::UpdateMenuItem(AIMenuItemHandle item)
+{
+    if (!item || !item->plugin || !item->plugin->started) return kBadParameterErr;
+    AIMenuMessage msg{};
+    msg.menuItem = item;
+    return SendMessage(item->plugin, kCallerAIMenu, kSelectorAIUpdateMenuItem, &msg);
+}
+
+ASErr Host::GoMenuItem(AIMenuItemHandle item)
+{
+    if (!item || !item->plugin || !item->plugin->started) return kBadParameterErr;
+    AIMenuMessage msg{};
+    msg.menuItem = item;
+    return SendMessage(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &msg);
+}
+
+ASErr Host::FireNotifier(const std::string& type, void* data)
+{
+    ASErr first = kNoErr;
+    // Index loop: a plug-in may add notifiers while handling one.
+    for (size_t i = 0; i < fNotifiers.size(); ++i) {
+        _AINotifier* n = fNotifiers[i].get();
+        if (!n->active || n->type != type || !n->plugin->started) continue;
+        AINotifierMessage msg{};
+        msg.notifier = n;
+        msg.type = n->type.c_str();
+        msg.notifyData = data;
+        ASErr err = SendMessage(n->plugin, kCallerAINotify, kSelectorAINotify, &msg);
+        if (err && !first) first = err;
+    }
+    return first;
+}
+
+void Host::SetCurrentDocument(std::unique_ptr<Document> document)
+{
+    fDocument = std::move(document);
+    if (fDocument) FireNotifier(kAIDocumentOpenedNotifier, fDocument.get());
+}
+
+}  // namespace zvhost

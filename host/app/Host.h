@@ -1,0 +1,109 @@
+// The stand-in host application: loads plug-in bundles and talks to them only through their
+// entry point, serves them its suites, and holds menus, notifiers, panels, preferences and the
+// open document. One Host exists at a time; the suites reach it through CurrentHost().
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostObjects.h"
+#include "PreferenceStore.h"
+#include "SuiteRegistry.h"
+#include "Transcript.h"
+#include "UserInteraction.h"
+#include "model/Document.h"
+
+namespace zvhost {
+
+struct HostOptions {
+    std::string pluginsDir;         // the Plug-ins folder
+    std::string localeCode = "en_US";
+    ai::int32 majorVersion = 17;    // what the Runtime suite reports
+    ai::int32 minorVersion = 0;
+    std::string preferencesPath;    // "" keeps preferences in memory
+};
+
+struct PluginStartReport {
+    std::string bundle;   // file name of the bundle
+    ASErr error = 0;      // what start-up returned
+    std::string problem;  // loading problem or "" when loaded
+};
+
+class Host {
+public:
+    Host(HostOptions options, UserInteraction& ui);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // --- plug-ins
+    // Loads every "*.aip" bundle of the Plug-ins folder and starts it. Problems are reported,
+    // and the other plug-ins keep running.
+    std::vector<PluginStartReport> LoadPluginsFolder();
+    // A plug-in whose code is linked into this program (tests); its bundle folder still
+    // provides its files.
+    SPPlugin* AddLinkedPlugin(const std::string& bundlePath, PluginMainProc main);
+    ASErr StartPlugin(SPPlugin* plugin);
+    // Sends "AI Application Started Notifier" once all plug-ins have started.
+    void ApplicationStarted();
+    ASErr AboutPlugin(SPPlugin* plugin);
+    ASErr UnloadPlugin(SPPlugin* plugin);
+    ASErr ReloadPlugin(SPPlugin* plugin);
+    void ShutdownPlugins();
+    ASErr SendMessage(SPPlugin* plugin, const char* caller, const char* selector, void* message);
+    const std::vector<std::unique_ptr<SPPlugin>>& Plugins() const { return fPlugins; }
+    SPPlugin* FindPlugin(const std::string& name) const;
+
+    // --- menus and notifiers
+    std::vector<std::unique_ptr<_AIMenuGroup>>& MenuGroups() { return fGroups; }
+    std::vector<std::unique_ptr<_AIMenuItem>>& MenuItems() { return fItems; }
+    std::vector<std::unique_ptr<_AINotifier>>& Notifiers() { return fNotifiers; }
+    std::vector<std::unique_ptr<_AIPanel>>& Panels() { return fPanels; }
+    _AIMenuGroup* FindMenuGroup(const std::string& name) const;
+    // The `occurrence`-th item (1-based) with this internal name.
+    AIMenuItemHandle FindMenuItem(const std::string& keyName, int occurrence = 1) const;
+    ASErr UpdateMenuItem(AIMenuItemHandle item);
+    ASErr GoMenuItem(AIMenuItemHandle item);
+    // Sends an "AI Notify" to every active notifier of `type`.
+    ASErr FireNotifier(const std::string& type, void* data = nullptr);
+
+    // --- documents
+    Document* CurrentDocument() const { return fDocument.get(); }
+    void SetCurrentDocument(std::unique_ptr<Document> document);
+
+    // --- services
+    const HostOptions& Options() const { return fOptions; }
+    PreferenceStore& Preferences() { return fPreferences; }
+    Transcript& GetTranscript() { return fTranscript; }
+    UserInteraction& UI() { return fUI; }
+    SuiteRegistry& Suites() { return fSuites; }
+    SPBasicSuite* Basic();
+    // True when an X display is open (the plug-in's widget library opened it); windows may be
+    // created only then.
+    bool HasDisplay() const;
+
+    // Alerts go to the transcript and to the user.
+    void ShowAlert(AlertKind kind, const std::string& text);
+    bool AskYesNo(const std::string& text);
+
+private:
+    void ForgetPluginObjects(SPPlugin* plugin);
+
+    HostOptions fOptions;
+    UserInteraction& fUI;
+    Transcript fTranscript;
+    PreferenceStore fPreferences;
+    SuiteRegistry fSuites;
+    std::vector<std::unique_ptr<SPPlugin>> fPlugins;
+    std::vector<std::unique_ptr<_AIMenuGroup>> fGroups;
+    std::vector<std::unique_ptr<_AIMenuItem>> fItems;
+    std::vector<std::unique_ptr<_AINotifier>> fNotifiers;
+    std::vector<std::unique_ptr<_AIPanel>> fPanels;
+    std::unique_ptr<Document> fDocument;
+    bool fShutDown = false;
+};
+
+// The host of this process, or null.
+Host* CurrentHost();
+
+}  // namespace zvhost

@@ -1,0 +1,50 @@
+// What a run of the host showed and did: alerts, questions and their answers, file and folder
+// choices, preference changes, files written, plug-ins that failed to start. The command line
+// writes it as JSON (--transcript) and derives its exit status from it; tests assert on it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zvhost {
+
+enum class AlertKind { Error, Message, YesNo };
+const char* AlertKindName(AlertKind kind);
+
+struct AlertRecord {
+    AlertKind kind;
+    std::string text;  // UTF-8
+    std::string answer;  // "yes"/"no" for questions
+};
+
+class Transcript {
+public:
+    void AddAlert(AlertKind kind, const std::string& text, const std::string& answer = std::string());
+    void AddChooser(const std::string& kind, const std::string& title, const std::string& answer, bool cancelled);
+    void AddPreference(const std::string& prefix, const std::string& key, const nlohmann::json& value);
+    void AddFileWritten(const std::string& path);
+    void AddPluginProblem(const std::string& plugin, const std::string& problem);
+    void AddNote(const std::string& key, const nlohmann::json& value);
+
+    const std::vector<AlertRecord>& Alerts() const { return fAlerts; }
+    bool HasErrorAlert() const;
+    bool HasCaution() const;      // a message alert or a question
+    bool HasCancelledChooser() const { return fCancelledChoosers > 0; }
+    const std::vector<std::string>& FilesWritten() const { return fFiles; }
+
+    nlohmann::json ToJson() const;
+    // Writes the JSON to `path` (through a temporary file); returns an error text or "".
+    std::string WriteTo(const std::string& path) const;
+
+private:
+    std::vector<AlertRecord> fAlerts;
+    nlohmann::json fChoosers = nlohmann::json::array();
+    nlohmann::json fPreferences = nlohmann::json::array();
+    nlohmann::json fPlugins = nlohmann::json::array();
+    nlohmann::json fNotes = nlohmann::json::object();
+    std::vector<std::string> fFiles;
+    int fCancelledChoosers = 0;
+};
+
+}  // namespace zvhost

@@ -1,0 +1,117 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zvhost {
+
+const char* UsageText()
+{
+    return "usage: zvhost [options] COMMAND ...\n"
+           "\n"
+           "  zvhost run DOC COMMAND [options]   run one plug-in command on a document\n"
+           "  zvhost menus                       list the plug-ins' menu items (internal name, group, text)\n"
+           "  zvhost render DOC -o OUT.png       draw a document for a person to look at\n"
+           "  zvhost convert IN OUT              convert between document formats\n"
+           "\n"
+           "COMMAND for run: a menu item's internal name (as `zvhost menus` lists it; NAME#2 picks the\n"
+           "second item of that name) or one of: eps, relief, multilayer, braille, watermark, taper,\n"
+           "extract-frame, cutline, subtract, setting, about, launcher.\n"
+           "\n"
+           "options:\n"
+           "  --output PATH          answers the save dialog\n"
+           "  --folder DIR           answers the folder chooser\n"
+           "  --answer yes|no        answers yes/no questions (default: no)\n"
+           "  --select all|layer:TITLE|name:NAME   selects art before the command\n"
+           "  --pref KEY=VALUE       writes a preference first (KEY or PREFIX/KEY; prefix Zelvane);\n"
+           "                         true/false, integers and numbers are typed, anything else is text\n"
+           "  --set ITEM=VALUE       dialog robot: set a dialog item (in order with --press)\n"
+           "  --press ITEM           dialog robot: press a dialog item\n"
+           "  --locale ll_CC         the host's language (default: from LC_ALL, LC_MESSAGES, LANG)\n"
+           "  --save OUT             saves the document after the command\n"
+           "  --transcript FILE.json records alerts, dialogs, choices, files and preferences\n"
+           "  --plugins DIR          the Plug-ins folder (default: $ZVHOST_PLUGINS, else beside zvhost)\n"
+           "  --host-version M.m     the host version reported to plug-ins (default 17.0)\n"
+           "\n"
+           "exit status: 0 done, 1 after an error alert, 3 after a caution or a cancelled or silent stop,\n"
+           "2 for a usage error or an unreadable document.\n"
+           "Preferences persist in $XDG_CONFIG_HOME/zvhost/preferences.json.\n";
+}
+
+std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string value;
+        bool hasInline = false;
+        if (a.rfind("--", 0) == 0) {
+            size_t eq = a.find('=');
+            // "--opt=value"; for --pref and --set the value is itself KEY=VALUE.
+            if (eq != std::string::npos) {
+                value = a.substr(eq + 1);
+                a = a.substr(0, eq);
+                hasInline = true;
+            }
+        }
+        auto take = [&](const char* name) -> std::optional<std::string> {
+            if (hasInline) return value;
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        auto need = [&](const char* name, std::optional<std::string>& slot) -> std::string {
+            auto v = take(name);
+            if (!v) return std::string(name) + " needs a value";
+            slot = *v;
+            return std::string();
+        };
+        std::string err;
+        if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
+        else if (a == "--output") err = need("--output", out.output);
+        else if (a == "-o") err = need("-o", out.renderOut);
+        else if (a == "--folder") err = need("--folder", out.folder);
+        else if (a == "--save") err = need("--save", out.save);
+        else if (a == "--transcript") err = need("--transcript", out.transcript);
+        else if (a == "--locale") err = need("--locale", out.locale);
+        else if (a == "--plugins") err = need("--plugins", out.plugins);
+        else if (a == "--answer") {
+            auto v = take("--answer");
+            if (!v || (*v != "yes" && *v != "no")) err = "--answer takes yes or no";
+            else out.answer = *v == "yes";
+        } else if (a == "--host-version") {
+            auto v = take("--host-version");
+            int major = 0, minor = 0;
+            char extra;
+            if (!v || (std::sscanf(v->c_str(), "%d.%d%c", &major, &minor, &extra) != 2 &&
+                       std::sscanf(v->c_str(), "%d%c", &major, &extra) != 1))
+                err = "--host-version takes MAJOR or MAJOR.MINOR, for example 17.0";
+            else out.hostVersion = std::make_pair(major, minor);
+        } else if (a == "--select") {
+            auto v = take("--select");
+            if (!v || (*v != "all" && v->rfind("layer:", 0) != 0 && v->rfind("name:", 0) != 0))
+                err = "--select takes all, layer:TITLE or name:NAME";
+            else out.select.push_back(*v);
+        } else if (a == "--pref" || a == "--set") {
+            auto v = take(a.c_str());
+            size_t eq = v ? v->find('=') : std::string::npos;
+            if (!v || eq == std::string::npos || eq == 0) err = a + " takes KEY=VALUE";
+            else if (a == "--pref") out.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+            else out.dialogSteps.emplace_back("set", *v);
+        } else if (a == "--press") {
+            auto v = take("--press");
+            if (!v || v->empty()) err = "--press takes an item number";
+            else out.dialogSteps.emplace_back("press", *v);
+        } else if (a.size() > 1 && a[0] == '-') {
+            err = "unknown option " + a;
+        } else if (out.subcommand.empty()) {
+            out.subcommand = a;
+        } else {
+            out.args.push_back(a);
+        }
+        if (!err.empty()) return err;
+    }
+    return std::string();
+}
+
+}  // namespace zvhost

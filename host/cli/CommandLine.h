@@ -1,0 +1,27 @@
+// The zvhost command line: subcommand, arguments and options.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zvhost {
+
+struct CommandLine {
+    std::string subcommand;          // run, menus, render, convert, help
+    std::vector<std::string> args;   // positional arguments after the subcommand
+    std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut;
+    std::optional<bool> answer;
+    std::optional<std::pair<int, int>> hostVersion;
+    std::vector<std::string> select;
+    std::vector<std::pair<std::string, std::string>> prefs;        // KEY, VALUE
+    std::vector<std::pair<std::string, std::string>> dialogSteps;  // ("set", "ITEM=VALUE") / ("press", "ITEM")
+    bool help = false;
+    bool version = false;
+};
+
+// Returns "" when the words parse, otherwise what is wrong.
+std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
+const char* UsageText();
+
+}  // namespace zvhost

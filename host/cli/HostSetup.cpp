@@ -1,0 +1,93 @@
+#include "HostSetup.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace zvhost {
+
+std::string DefaultPluginsDir()
+{
+    const char* env = std::getenv("ZVHOST_PLUGINS");
+    if (env && *env) return env;
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "Plug-ins";
+    exe[n] = '\0';
+    std::string dir(exe);
+    dir = dir.substr(0, dir.rfind('/'));       // …/bin
+    dir = dir.substr(0, dir.rfind('/'));       // …
+    return dir + "/lib/zvhost/Plug-ins";
+}
+
+std::string LocaleFromEnvironment()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string s(v);
+        s = s.substr(0, s.find_first_of(".@"));
+        if (s == "C" || s == "POSIX" || s.empty()) return "en_US";
+        return s;
+    }
+    return "en_US";
+}
+
+HostOptions OptionsFromCommandLine(const CommandLine& cl)
+{
+    HostOptions o;
+    o.pluginsDir = cl.plugins ? *cl.plugins : DefaultPluginsDir();
+    o.localeCode = cl.locale ? *cl.locale : LocaleFromEnvironment();
+    if (cl.hostVersion) {
+        o.majorVersion = cl.hostVersion->first;
+        o.minorVersion = cl.hostVersion->second;
+    }
+    o.preferencesPath = PreferenceStore::DefaultPath();
+    return o;
+}
+
+std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
+{
+    for (const auto& kv : cl.prefs) {
+        std::string prefix = "Zelvane", key = kv.first;
+        size_t slash = key.find('/');
+        if (slash != std::string::npos) {
+            prefix = key.substr(0, slash);
+            key = key.substr(slash + 1);
+        }
+        if (key.empty()) return "--pref " + kv.first + ": the key is empty";
+        if (store.Put(prefix, key, PreferenceStore::ParseCommandLineValue(kv.second)) != kNoErr)
+            return "--pref " + kv.first + ": " + store.WriteError();
+    }
+    return std::string();
+}
+
+bool StartPlugins(Host& host)
+{
+    bool any = false;
+    for (const PluginStartReport& r : host.LoadPluginsFolder()) {
+        if (!r.problem.empty())
+            std::fprintf(stderr, "zvhost: plug-in %s was not loaded: %s\n", r.bundle.c_str(), r.problem.c_str());
+        else if (r.error)
+            std::fprintf(stderr, "zvhost: plug-in %s did not start (error %d)\n", r.bundle.c_str(), (int)r.error);
+        else
+            any = true;
+    }
+    if (host.Plugins().empty() && host.GetTranscript().ToJson()["pluginProblems"].empty())
+        std::fprintf(stderr, "zvhost: no plug-ins in %s\n", host.Options().pluginsDir.c_str());
+    host.ApplicationStarted();
+    return any;
+}
+
+int ExitStatusFor(Host& h)
+{
+    const Transcript& t = h.GetTranscript();
+    if (t.HasErrorAlert()) return 1;
+    if (t.HasCaution() || t.HasCancelledChooser()) return 3;
+    for (const auto& p : h.Plugins())
+        if (p->startError) return 3;  // a plug-in declined to start without saying why
+    return 0;
+}
+
+}  // namespace zvhost

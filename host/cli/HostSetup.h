@@ -1,0 +1,27 @@
+// What every zvhost command does first: choose the Plug-ins folder, the locale and the host
+// version, open the preference store, load and start the plug-ins.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "app/Host.h"
+
+namespace zvhost {
+
+std::string DefaultPluginsDir();
+// ll_CC from LC_ALL, LC_MESSAGES or LANG ("ja_JP.UTF-8" → "ja_JP"); "en_US" for C/POSIX/unset.
+std::string LocaleFromEnvironment();
+HostOptions OptionsFromCommandLine(const CommandLine& cl);
+
+// Writes the --pref values into the store. Returns "" or what is wrong.
+std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store);
+
+// Loads and starts the plug-ins, reports on stderr each one that did not start, then sends the
+// application-started notification. Returns false when no plug-in is running.
+bool StartPlugins(Host& host);
+
+// The exit status a finished command earns from what it showed.
+int ExitStatusFor(Host& host);
+
+}  // namespace zvhost

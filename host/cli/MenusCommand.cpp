@@ -1,0 +1,40 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "HostSetup.h"
+
+namespace zvhost {
+
+int MenusCommand(const CommandLine& cl)
+{
+    if (!cl.args.empty()) {
+        std::fprintf(stderr, "zvhost: menus takes no arguments\n");
+        return 2;
+    }
+    BatchInteraction ui;
+    ui.answer = cl.answer;
+    Host host(OptionsFromCommandLine(cl), ui);
+    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+        return 2;
+    }
+    StartPlugins(host);
+    // One line per item the plug-ins added: internal name, group, text (tab-separated).
+    for (const auto& item : host.MenuItems()) {
+        if (!item->plugin || !item->plugin->started) continue;
+        host.UpdateMenuItem(item.get());
+        std::printf("%s\t%s\t%s%s\n", item->keyName.c_str(), item->group.c_str(), item->text.as_UTF8().c_str(),
+                    item->checked ? "\t(checked)" : "");
+    }
+    std::fflush(stdout);
+    int status = ExitStatusFor(host);
+    host.ShutdownPlugins();
+    if (cl.transcript) {
+        host.GetTranscript().AddNote("exitStatus", status);
+        if (std::string err = host.GetTranscript().WriteTo(*cl.transcript); !err.empty())
+            std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    }
+    return status;
+}
+
+}  // namespace zvhost

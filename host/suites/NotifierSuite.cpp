@@ -1,0 +1,61 @@
+// Notifiers: subscriptions of plug-ins to host events.
+#include "AINotifier.h"
+#include "HostSuites.h"
+#include "app/Host.h"
+
+namespace zvhost {
+namespace {
+
+bool KnownNotifier(AINotifierHandle n)
+{
+    Host* h = CurrentHost();
+    if (!h || !n) return false;
+    for (const auto& x : h->Notifiers())
+        if (x.get() == n) return true;
+    return false;
+}
+
+ASErr AddNotifier(SPPluginRef self, const char* name, const char* type, AINotifierHandle* notifier)
+{
+    Host* h = CurrentHost();
+    if (!h || !self || !name || !type || !notifier) return kBadParameterErr;
+    auto n = std::make_unique<_AINotifier>();
+    n->plugin = self;
+    n->name = name;
+    n->type = type;
+    *notifier = n.get();
+    h->Notifiers().push_back(std::move(n));
+    return kNoErr;
+}
+
+ASErr SetNotifierActive(AINotifierHandle notifier, AIBoolean active)
+{
+    if (!KnownNotifier(notifier)) return kBadParameterErr;
+    notifier->active = active != 0;
+    return kNoErr;
+}
+
+ASErr IsNotifierActive(AINotifierHandle notifier, AIBoolean* active)
+{
+    if (!KnownNotifier(notifier) || !active) return kBadParameterErr;
+    *active = notifier->active;
+    return kNoErr;
+}
+
+ASErr GetNotifierName(AINotifierHandle notifier, const char** name)
+{
+    if (!KnownNotifier(notifier) || !name) return kBadParameterErr;
+    *name = notifier->name.c_str();
+    return kNoErr;
+}
+
+AINotifierSuite sNotifier = {AddNotifier, SetNotifierActive, IsNotifierActive, GetNotifierName};
+
+}  // namespace
+
+void RegisterNotifierSuite(SuiteRegistry& registry)
+{
+    registry.Add(kAINotifierSuite, kAINotifierSuiteVersion, &sNotifier);
+}
+
+}  // namespace zvhost

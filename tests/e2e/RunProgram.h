@@ -1,0 +1,21 @@
+// Running zvhost as a user would, for end-to-end tests.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out, err;
+};
+
+// Runs `argv` (argv[0] is the program path) with extra environment variables; captures its
+// standard output and error.
+ProgramResult RunProgram(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env = {});
+
+std::string EnvOr(const char* name, const std::string& fallback);
+// A fresh empty folder under the test's temporary folder.
+std::string MakeTempDir(const std::string& tag);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);

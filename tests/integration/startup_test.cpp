@@ -1,0 +1,167 @@
+// The plug-in started in the real host: what start-up builds, how messages are dispatched, what
+// shut-down leaves behind, and preferences read back by a later start.
+#include <cstdlib>
+#include <unistd.h>
+
+#include "Globals.h"
+#include "HostFixture.h"
+#include "MenuHandler.h"
+#include "Preference.h"
+#include "Shell.h"
+#include "Suites.h"
+#include "suites/BlockHeap.h"
+
+namespace {
+
+TEST_F(PluginInHost, StartupBuildsMenusNotifiersAndNames)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    EXPECT_EQ(fPlugin->name, "ZelvaneAI");
+    EXPECT_EQ(fPlugin->options, 2);
+    EXPECT_EQ(std::string(g->Language), "ENGLISH");
+
+    _AIMenuGroup* sub = fHost->FindMenuGroup("Zelvane Group");
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->parentItem, nullptr);
+    EXPECT_EQ(sub->parentItem->group, "Export Document");
+    _AIMenuGroup* items = fHost->FindMenuGroup("Zelvane Zelvane Group");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->nearGroup, "Zelvane Group");
+
+    // Handles in the global record are the host's items, with the options the host was given.
+    struct Row {
+        AIMenuItemHandle handle;
+        const char* key;
+        const char* group;
+        int options;
+    } rows[] = {
+        {g->MenuAbout, "Zelvane About", "Zelvane Zelvane Group", 2},
+        {g->MenuZelvaneOutput, "Zelvane Zelvane Output", "Zelvane Zelvane Group", 2},
+        {g->MenuMultiLayer, "Zelvane MultiLayer", "Zelvane Zelvane Group", 2},
+        {g->MenuSetting, "Zelvane MultiLayer", "Zelvane Zelvane Group", 2},
+        {g->MenuLauncher, "Zelvane Launcher", "Tool Palettes", 1},
+    };
+    for (const Row& r : rows) {
+        ASSERT_NE(r.handle, nullptr) << r.key;
+        EXPECT_EQ(r.handle->keyName, r.key);
+        EXPECT_EQ(r.handle->group, r.group);
+        EXPECT_EQ(r.handle->options, r.options) << r.key;
+    }
+    EXPECT_NE(g->MenuMultiLayer, g->MenuSetting);
+    EXPECT_EQ(g->MenuTaper, nullptr);
+
+    ASSERT_NE(g->NotifierAppStarted, nullptr);
+    EXPECT_EQ(g->NotifierAppStarted->name, "notifierName");
+    EXPECT_EQ(g->NotifierAppStarted->type, kAIApplicationStartedNotifier);
+    ASSERT_NE(g->NotifierDocOpened, nullptr);
+    EXPECT_EQ(g->NotifierDocOpened->name, "Zelvane Open Document");
+
+    // Outside a message the plug-in holds no host suite.
+    EXPECT_EQ(fHost->Suites().TotalAcquired(), 0);
+    EXPECT_EQ(gAcquireCount, 0);
+    // The plug-in runs in the "C" locale between messages.
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+TEST_F(PluginInHost, DocumentOpenedNotifierSwitchesItselfOff)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    EXPECT_TRUE(g->NotifierDocOpened->active);
+    fHost->SetCurrentDocument(std::make_unique<zvhost::Document>());
+    EXPECT_FALSE(g->NotifierDocOpened->active);
+    EXPECT_TRUE(fHost->GetTranscript().Alerts().empty());
+}
+
+TEST_F(PluginInHost, UnknownMenuItemDoesNothing)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    auto stranger = std::make_unique<_AIMenuItem>();
+    stranger->keyName = "Someone Else";
+    stranger->plugin = fPlugin;
+    AIMenuMessage msg{};
+    msg.menuItem = stranger.get();
+    EXPECT_EQ(fHost->SendMessage(fPlugin, kCallerAIMenu, kSelectorAIGoMenuItem, &msg), kNoErr);
+    EXPECT_TRUE(fHost->GetTranscript().Alerts().empty());
+    // Other callers and selectors are answered 0 too.
+    SPAccessMessage access{};
+    EXPECT_EQ(fHost->SendMessage(fPlugin, kSPAccessCaller, "Flush", &access), kNoErr);
+    EXPECT_EQ(fHost->SendMessage(fPlugin, "AI Nonsense", "Whatever", &access), kNoErr);
+}
+
+TEST_F(PluginInHost, LauncherItemTogglesAndChecksThePanel)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    // The launcher panel is made when the application has started; until the panel code exists
+    // there is none, and the launcher item must then leave everything alone.
+    if (!g->LauncherPanel) {
+        EXPECT_EQ(RunMenu("Zelvane Launcher"), kNoErr);
+        EXPECT_EQ(fHost->UpdateMenuItem(g->MenuLauncher), kNoErr);
+        EXPECT_FALSE(g->MenuLauncher->checked);
+        return;
+    }
+    bool before = g->LauncherPanel->shown;
+    EXPECT_EQ(RunMenu("Zelvane Launcher"), kNoErr);
+    EXPECT_NE(g->LauncherPanel->shown, before);
+    EXPECT_EQ(fHost->UpdateMenuItem(g->MenuLauncher), kNoErr);
+    EXPECT_EQ(g->MenuLauncher->checked, g->LauncherPanel->shown);
+}
+
+TEST_F(PluginInHost, UnloadAndReloadKeepTheGlobalRecord)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    Globals* before = g;
+    ASSERT_EQ(fHost->UnloadPlugin(fPlugin), kNoErr);
+    EXPECT_EQ(fPlugin->globals, before);  // parked in the host's slot
+    g = nullptr;                          // what a fresh load of the code would have
+    ASSERT_EQ(fHost->ReloadPlugin(fPlugin), kNoErr);
+    EXPECT_EQ(g, before);
+    EXPECT_EQ(gAcquireCount, 0);
+    // Building the menu again (as after a reload) does not duplicate the sub-menu.
+    SPInterfaceMessage msg{};
+    msg.d.self = fPlugin;
+    msg.d.basic = fHost->Basic();
+    ASSERT_EQ(acquireSuites(fHost->Basic()), kNoErr);
+    EXPECT_EQ(CreateMenu(&msg), kNoErr);
+    releaseSuites(fHost->Basic());
+    int groups = 0;
+    for (const auto& gr : fHost->MenuGroups()) groups += gr->name == "Zelvane Group";
+    EXPECT_EQ(groups, 1);
+}
+
+TEST_F(PluginInHost, ShutdownFreesWhatStartupTook)
+{
+    ASSERT_EQ(StartHost("ja_JP"), kNoErr);
+    EXPECT_GT(zvhost::LiveHostBlocks(), fBlocksBefore);
+    StopHost();
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(zvhost::LiveHostBlocks(), fBlocksBefore);
+}
+
+TEST_F(PluginInHost, PreferencesWrittenByThePluginAreReadAtTheNextStart)
+{
+    char dir[] = "/tmp/zvprefs-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/preferences.json";
+
+    ASSERT_EQ(StartHost("en_US", 17, path), kNoErr);
+    ASSERT_EQ(acquireSuites(fHost->Basic()), kNoErr);
+    EXPECT_EQ(PutBooleanPreference("PrintLayerCheck", true), kNoErr);
+    EXPECT_EQ(PutIntegerPreference("25DZVOutputLevel", 4), kNoErr);
+    EXPECT_EQ(PutFloatPreference("TaperDiameterUpper", 300.0f), kNoErr);
+    EXPECT_EQ(PutStringPreference("WatermarkHotFolderPathHistory3", "/Volumes/RIP/Hot"), kNoErr);
+    EXPECT_EQ(PutBooleanPreference("OnlineInfoCheck", false), kNoErr);
+    releaseSuites(fHost->Basic());
+    StopHost();
+
+    ASSERT_EQ(StartHost("en_US", 17, path), kNoErr);
+    EXPECT_TRUE(g->PrintLayerCheck);
+    EXPECT_EQ(g->ZV25DOutputLevel, 4);
+    EXPECT_FLOAT_EQ(g->TaperDiameterUpper, 300.0f);
+    EXPECT_STREQ(g->WatermarkHotFolderPathHistory[3], "/Volumes/RIP/Hot");
+    EXPECT_FALSE(g->OnlineInfoCheck);
+    // Keys never stored keep their defaults.
+    EXPECT_FLOAT_EQ(g->TaperMediaHeight, 311.81104f);
+    EXPECT_EQ(g->ZV25DOutputShape, 1);
+}
+
+}  // namespace
