@@ -16,7 +16,9 @@ WxWidgetsApp::~WxWidgetsApp() {}
 bool WxWidgetsApp::OnInit()
 {
     if (g) g->WxParentWindow = nullptr;
-    wxInitAllImageHandlers();  // PNG pictures and cursors
+    // PNG pictures and cursors. The handlers outlive the application object, so a second start
+    // in the same process finds them registered.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     return true;
 }
 

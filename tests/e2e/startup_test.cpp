@@ -35,14 +35,17 @@ class ZvhostTest : public ::testing::Test {
 protected:
     void SetUp() override { fConfig = MakeTempDir("config"); }
 
-    ProgramResult Zvhost(std::vector<std::string> args, const std::string& plugins = std::string())
+    ProgramResult Zvhost(std::vector<std::string> args, const std::string& plugins = std::string(),
+                         std::map<std::string, std::string> env = {})
     {
         args.insert(args.begin(), std::string(ZVHOST));
         if (!plugins.empty()) {
             args.push_back("--plugins");
             args.push_back(plugins);
         }
-        return RunProgram(args, {{"XDG_CONFIG_HOME", fConfig}, {"ZVHOST_PLUGINS", std::string(ZV_PLUGINS_DIR)}});
+        env["XDG_CONFIG_HOME"] = fConfig;
+        env["ZVHOST_PLUGINS"] = ZV_PLUGINS_DIR;
+        return RunProgram(args, env);
     }
 
     nlohmann::json Preferences() { return nlohmann::json::parse(ReadFile(fConfig + "/zvhost/preferences.json")); }
@@ -123,6 +126,13 @@ TEST_F(ZvhostTest, MissingLanguageFolderFailsStartupButOtherPluginsRun)
     std::vector<MenuLine> menus = ParseMenus(r.out);
     ASSERT_EQ(menus.size(), 1u) << r.out;
     EXPECT_EQ(menus[0].name, "Echo Hello");
+}
+
+TEST_F(ZvhostTest, WithoutADisplayThePluginStillStarts)
+{
+    ProgramResult r = Zvhost({"menus"}, std::string(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ParseMenus(r.out).size(), 12u) << r.out;
 }
 
 TEST_F(ZvhostTest, AnOldHostIsRefusedSilently)

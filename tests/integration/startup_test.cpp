@@ -165,3 +165,33 @@ TEST_F(PluginInHost, PreferencesWrittenByThePluginAreReadAtTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PluginInHost, PanelsAreWindowsOnlyWithADisplay)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    const void* suite = nullptr;
+    ASSERT_EQ(fHost->Basic()->AcquireSuite(kAIPanelSuite, kAIPanelSuiteVersion, &suite), kNoErr);
+    auto* panels = static_cast<const AIPanelSuite*>(suite);
+    AIPanelRef panel = nullptr;
+    ASSERT_EQ(panels->Create(fPlugin, ai::UnicodeString("Tools"), ai::UnicodeString("tools"), AISize{180, 60}, false,
+                             nullptr, &panel),
+              kNoErr);
+    void* window = nullptr;
+    EXPECT_EQ(panels->GetPlatformWindow(panel, &window), kNoErr);
+    const char* display = std::getenv("DISPLAY");
+    EXPECT_EQ(fHost->HasDisplay(), display && *display);  // the tests run under Xvfb
+    EXPECT_EQ(window != nullptr, fHost->HasDisplay());
+    AIBoolean shown = true;
+    EXPECT_EQ(panels->IsShown(panel, &shown), kNoErr);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(panels->Show(panel, true), kNoErr);
+    EXPECT_EQ(panels->IsShown(panel, &shown), kNoErr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(panels->Destroy(panel), kNoErr);
+    EXPECT_NE(panels->IsShown(panel, &shown), kNoErr);  // a destroyed panel is no longer known
+    fHost->Basic()->ReleaseSuite(kAIPanelSuite, kAIPanelSuiteVersion);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "Globals.h"
 #include "Suites.h"
@@ -203,6 +204,8 @@ ASErr GetAppName(ai::UnicodeString& name)
 }
 ASErr GetMajor(ai::int32* v)
 {
+    if (sState.runtimeThrows == State::kThrowBadAlloc) throw std::bad_alloc();
+    if (sState.runtimeThrows == State::kThrowOther) throw 42;
     *v = sState.hostMajor;
     return kNoErr;
 }
@@ -391,10 +394,15 @@ void RemoveLanguageFiles()
 void* MenuItemHandle(int index) { return &sMenuHandles[index]; }
 int MenuItemIndex(const void* handle) { return (int)(static_cast<const char*>(handle) - sMenuHandles); }
 
-void Install()
+void Reset()
 {
     sState = State();
     sState.pluginPath = TestFolder() + "/Plug-ins/ZelvaneAI.aip";
+}
+
+void Install()
+{
+    Reset();
     sAIBlock = &sBlock;
     sSPBlocks = &sSPBlocksFake;
     sSPPlugins = &sPlugins;

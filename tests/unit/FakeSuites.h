@@ -47,8 +47,9 @@ struct State {
     std::vector<ai::int16> rulerUnitsSet;
     ASErr setRulerResult = kNoErr;
 
-    // AI Runtime suite
+    // AI Runtime suite; the version query can be made to throw, as a faulty callee might
     ai::int32 hostMajor = 25, hostMinor = 0;
+    enum { kNoThrow, kThrowBadAlloc, kThrowOther } runtimeThrows = kNoThrow;
 
     // AI Menu suite
     std::vector<std::string> menuGroups;
@@ -76,8 +77,10 @@ struct State {
 
 State& state();
 
-// Resets the state, creates the test folder (once per process), installs the suite pointers and
-// allocates a zeroed Globals record into g.
+// Resets the state and creates the test folder (once per process); installs nothing, so that a
+// test going through PluginMain sees the plug-in acquire the suites itself.
+void Reset();
+// Reset(), then installs the suite pointers and allocates a zeroed Globals record into g.
 void Install();
 // Frees the language table and g, and clears the suite pointers.
 void Uninstall();
