@@ -1,5 +1,6 @@
-// The current document's settings.
+// The current document: settings, file, writing, selection upkeep.
 #pragma once
+#include "AIFileFormat.h"
 #include "SPBasic.h"
 
 // Ruler unit codes.
@@ -14,9 +15,22 @@ enum {
     kQUnits = 7,
 };
 
+enum : ai::int32 { kDocGrayColor = 0, kDocRGBColor = 1, kDocCMYKColor = 2 };
+
 #define kAIDocumentSuite "AI Document Suite"
 #define kAIDocumentSuiteVersion 1016
 struct AIDocumentSuite {
     ASErr (*GetDocumentRulerUnits)(ai::int16* units);  // 'DOC?' without a document
     ASErr (*SetDocumentRulerUnits)(ai::int16 units);
+    ASErr (*GetDocument)(AIDocumentHandle* document);
+    ASErr (*GetDocumentFileSpecification)(ai::FilePath& file);
+    ASErr (*GetDocumentColorModel)(ai::int32* model);
+    ASErr (*GetDocumentModified)(AIBoolean* modified);
+    ASErr (*SetDocumentModified)(AIBoolean modified);
+    ASErr (*SetDocumentFileFormat)(AIFileFormatHandle format);
+    ASErr (*SetDocumentFileFormatParameters)(void* parameters);
+    // Writes a copy of the document to `file` in the named format, asking nothing.
+    ASErr (*WriteDocument)(const ai::FilePath& file, const char* formatName, AIBoolean askForParameters);
+    // Brings the document up to date after the plug-in changed the selection.
+    ASErr (*SyncDocument)();
 };

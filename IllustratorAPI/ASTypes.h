@@ -17,6 +17,8 @@ typedef unsigned char AIBoolean;
 typedef double AIReal;
 typedef double AIDouble;
 
+typedef struct _t_AIDocument* AIDocumentHandle;
+
 struct AIRealPoint {
     AIReal h, v;
 };

@@ -1,16 +1,192 @@
-// A document held by the host.
+// A document held by the host: layers of art, colours, swatches, gradients, symbols, artboards,
+// and the journal that undoes a transaction's changes.
+//
+// Every change goes through a Document method, which records its inverse in the journal while a
+// transaction is open. Revert() replays the inverses newest first: its cost is that of the
+// changes, not of the document. Objects that leave the document (deleted art, layers, colours)
+// stay alive until EndTransaction(), so handles taken before a change are still valid after a
+// revert, and a revert puts the same objects back.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "AIArt.h"
+#include "AICustomColor.h"
 #include "AIDocument.h"
+#include "AIGradient.h"
+#include "AISwatchList.h"
+#include "Art.h"
+
+struct _t_AILayerOpaque {};
+struct _t_AICustomColor {};
+struct _t_AIGradient {};
+struct _t_AISwatch {};
+struct _t_AISwatchList {};
+struct _t_AIDocument {};
 
 namespace zvhost {
 
-class Document {
+class Layer : public _t_AILayerOpaque {
 public:
-    std::string path;      // where it was read from ("" for a new document)
-    std::string fileName;  // the name the document reports ("card.ai")
+    std::string title;
+    bool visible = true, preview = true, editable = true, printed = true, isTemplate = false;
+    GroupArt* group = nullptr;  // the layer's art; its first child is the frontmost object
+    bool inDocument = false;
+};
+
+class CustomColor : public _t_AICustomColor {
+public:
+    std::string name;
+    AICustomColor definition{};
+    bool inDocument = false;
+};
+
+class Gradient : public _t_AIGradient {
+public:
+    std::string name;
+    ai::int16 gradientType = kLinearGradient;
+    std::vector<AIGradientStop> stops;
+    bool inDocument = false;
+};
+
+class Swatch : public _t_AISwatch {
+public:
+    std::string name;
+    AIColor color{};
+    bool inDocument = false;
+};
+
+struct Symbol {
+    std::string name;
+    GroupArt* art = nullptr;  // the symbol's definition, outside the layers
+};
+
+struct ArtboardRecord {
+    AIRealRect bounds;  // left, top, right, bottom (top > bottom)
+};
+
+class Document : public _t_AIDocument, public _t_AISwatchList {
+public:
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // ---- settings (journaled)
+    std::string path;      // the file it was read from, "" for a new document
+    std::string fileName;  // the name it reports ("card.ai")
     ai::int16 rulerUnits = kPointsUnits;
+    ai::int32 colorModel = kDocCMYKColor;
+    bool modified = false;
+    bool isolationMode = false;
+    std::vector<ArtboardRecord> artboards;
+    AIPathStyle currentStyle;  // the style new paths get
+
+    // ---- transactions
+    void BeginTransaction();
+    // Closes the transaction: forgets the journal and frees what left the document.
+    void EndTransaction();
+    bool InTransaction() const { return fInTransaction; }
+    // Undoes every change since the transaction began (or since the last revert).
+    void Revert();
+    size_t JournalSize() const { return fJournal.size(); }
+    // Records an inverse (used by the methods below; callers with their own fields may use it).
+    void Record(std::function<void()> inverse);
+    // Sets a field of an object the document owns, journaling the old value.
+    template <class T>
+    void Set(T& field, const T& value)
+    {
+        if (fInTransaction) Record([&field, old = field] { field = old; });
+        field = value;
+    }
+
+    // ---- layers (index 0 is the top layer)
+    const std::vector<Layer*>& Layers() const { return fLayers; }
+    int LayerIndex(const Layer* layer) const;  // -1 when not in the document
+    // order: kPlaceAboveAll, kPlaceBelowAll (prep ignored), kPlaceAbove, kPlaceBelow (prep).
+    Layer* InsertLayer(Layer* prep, ai::int16 paintOrder, const std::string& title = std::string());
+    void DeleteLayer(Layer* layer);
+    Layer* CurrentLayer() const { return fCurrentLayer; }
+    void SetCurrentLayer(Layer* layer) { Set(fCurrentLayer, layer); }
+
+    // ---- art
+    // A new object of `type` placed by paint order relative to `prep` (a layer's group for the
+    // inside orders). Paths get `currentStyle`. Returns null for an impossible placement.
+    ArtObject* NewArt(ai::int16 type, ai::int16 paintOrder, ArtObject* prep);
+    // Takes ownership of a detached object built by the caller (importers) and places it.
+    ArtObject* Adopt(std::unique_ptr<ArtObject> art, ai::int16 paintOrder, ArtObject* prep);
+    // Makes a detached object owned by the document without placing it (plug-in art results,
+    // symbol definitions).
+    ArtObject* AdoptDetached(std::unique_ptr<ArtObject> art);
+    // Moves `art` (with its contents). False for an impossible move (into itself, a layer group
+    // moved, ...).
+    bool Reorder(ArtObject* art, ai::int16 paintOrder, ArtObject* prep);
+    // A deep copy (children, style, name, tags, attributes) placed by paint order.
+    ArtObject* Duplicate(const ArtObject* art, ai::int16 paintOrder, ArtObject* prep);
+    // Removes `art` and its contents from the document; the objects stay alive until the
+    // transaction ends.
+    void Dispose(ArtObject* art);
+    bool IsValid(const ArtObject* art) const { return art && IsLive(art) && art->inDocument; }
+    Layer* LayerOf(const ArtObject* art) const;
+    void SetAttributes(ArtObject* art, ai::int32 mask, ai::int32 value);
+    void SetSegments(PathArt* path, std::vector<AIPathSegment> segments);
+    void SetStyle(ArtObject* art, const AIPathStyle& style);  // paths, text; compound: its members
+    // Visits `root` and everything inside it in pre-order; return false from `f` to skip the
+    // children of that object.
+    static void Walk(ArtObject* root, const std::function<bool(ArtObject*)>& f);
+
+    // ---- colours, swatches, gradients, symbols
+    const std::vector<CustomColor*>& CustomColors() const { return fCustomColors; }
+    CustomColor* FindCustomColor(const std::string& name) const;
+    CustomColor* NewCustomColor(const std::string& name, const AICustomColor& definition);
+    void DeleteCustomColor(CustomColor* color);
+    const std::vector<Swatch*>& Swatches() const { return fSwatches; }
+    Swatch* InsertSwatch(int index);  // index = count appends
+    void RemoveSwatch(int index);
+    const std::vector<Gradient*>& Gradients() const { return fGradients; }
+    Gradient* NewGradient();  // linear, white to black
+    void DeleteGradient(Gradient* gradient);
+    const std::vector<Symbol*>& Symbols() const { return fSymbols; }
+    Symbol* NewSymbol(const std::string& name, GroupArt* definition);
+
+    // ---- measures
+    size_t ArtCount() const { return fArt.size(); }  // objects owned, in the tree or not
+    // Whether `art` is an object this document owns (in the tree or kept for a revert).
+    bool IsLive(const ArtObject* art) const { return fArt.count(art) != 0; }
+
+private:
+    bool CanPlace(ai::int16 paintOrder, ArtObject* prep) const;
+    void Link(ArtObject* art, ai::int16 paintOrder, ArtObject* prep);  // journaled
+    void Unlink(ArtObject* art);                                       // journaled
+    void MarkInDocument(ArtObject* art, bool in);     // journaled
+    void MarkInDocumentRaw(ArtObject* art, bool in);  // not journaled; lists objects that leave
+    ArtObject* Own(std::unique_ptr<ArtObject> art);
+    ArtObject* CopyTree(const ArtObject* art);  // owned, detached, children linked
+    void FreeTree(ArtObject* art);
+
+    bool fInTransaction = false;
+    std::vector<std::function<void()>> fJournal;
+    std::vector<Layer*> fLayers;
+    Layer* fCurrentLayer = nullptr;
+    std::vector<CustomColor*> fCustomColors;
+    std::vector<Swatch*> fSwatches;
+    std::vector<Gradient*> fGradients;
+    std::vector<Symbol*> fSymbols;
+    // Every art object the document owns. Objects that left the tree during a transaction are
+    // listed in fLeft and freed when it ends, unless a revert brought them back or they are
+    // held outside the tree on purpose (symbol definitions, plug-in art results).
+    std::unordered_map<const ArtObject*, std::unique_ptr<ArtObject>> fArt;
+    std::vector<ArtObject*> fLeft;
+    std::unordered_set<const ArtObject*> fHeld;
+    std::vector<std::unique_ptr<Layer>> fOwnedLayers;
+    std::vector<std::unique_ptr<CustomColor>> fOwnedColors;
+    std::vector<std::unique_ptr<Swatch>> fOwnedSwatches;
+    std::vector<std::unique_ptr<Gradient>> fOwnedGradients;
+    std::vector<std::unique_ptr<Symbol>> fOwnedSymbols;
 };
 
 }  // namespace zvhost

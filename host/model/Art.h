@@ -1,0 +1,116 @@
+// Art objects of a document. A plug-in's AIArtHandle is a pointer to one of these. Objects are
+// linked into a tree (first child = frontmost) and owned by their document, which keeps an object
+// alive after it leaves the tree until the current transaction ends, so that handles stay valid
+// and a revert can put the very same object back.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AIArt.h"
+#include "AIColor.h"
+#include "AIPath.h"
+#include "AIRealMath.h"
+
+namespace zvhost {
+class Document;
+class Layer;
+struct Symbol;
+}  // namespace zvhost
+
+struct ArtObject {
+    explicit ArtObject(ai::int16 type) : type(type) {}
+    virtual ~ArtObject() = default;
+    ArtObject(const ArtObject&) = delete;
+    ArtObject& operator=(const ArtObject&) = delete;
+
+    const ai::int16 type;  // AIArtType
+
+    // Tree links, changed only by Document (which journals them).
+    ArtObject* parent = nullptr;
+    ArtObject* firstChild = nullptr;
+    ArtObject* lastChild = nullptr;
+    ArtObject* prev = nullptr;  // in front
+    ArtObject* next = nullptr;  // behind
+    zvhost::Layer* ownerLayer = nullptr;  // set on a layer's own group only
+    bool inDocument = false;  // linked into one of the document's layers
+
+    ai::int32 attributes = 0;  // kArtSelected | kArtLocked | kArtHidden
+    std::string name;          // "" = the default name
+    nlohmann::json tags = nlohmann::json::object();  // name -> string, integer, real or boolean
+    double opacity = 1.0;
+    std::string blend = "normal";
+    nlohmann::json effects = nlohmann::json::array();  // live effects, kept as read (listed by name)
+
+    bool IsContainer() const { return type == kGroupArt || type == kCompoundPathArt; }
+};
+
+// A path (kPathArt), also a member of a compound path.
+struct PathArt : ArtObject {
+    PathArt() : ArtObject(kPathArt) {}
+    std::vector<AIPathSegment> segments;
+    bool closed = false;
+    AIPathStyle style{};
+};
+
+// A compound path: its members are PathArt children; the style lives on the members (all equal).
+struct CompoundPathArt : ArtObject {
+    CompoundPathArt() : ArtObject(kCompoundPathArt) {}
+};
+
+struct GroupArt : ArtObject {
+    GroupArt() : ArtObject(kGroupArt) {}
+    bool clipped = false;  // the first child that is a clipping path clips the rest
+};
+
+// Point text (kTextFrameArt) or legacy text (kLegacyTextArt).
+struct TextArt : ArtObject {
+    explicit TextArt(ai::int16 type) : ArtObject(type) {}
+    std::string text;   // UTF-8; "\n" or "\r" break lines
+    std::string font;   // family, optionally " Style" ("DejaVu Sans Bold")
+    double size = 12.0;
+    AIRealPoint origin{0, 0};  // baseline start of the first line
+    AIRealMatrix matrix{1, 0, 0, 1, 0, 0};
+    AIPathStyle style{};  // text paint
+};
+
+// Placed (kPlacedArt, a linked file) or raster art (kRasterArt, embedded pixels).
+struct ImageArt : ArtObject {
+    explicit ImageArt(ai::int16 type) : ArtObject(type) {}
+    AIRealRect bounds{0, 0, 0, 0};
+    std::string file;             // a linked file, resolved against the document's folder
+    std::vector<unsigned char> png;  // embedded PNG data
+};
+
+struct SymbolArt : ArtObject {
+    SymbolArt() : ArtObject(kSymbolArt) {}
+    zvhost::Symbol* symbol = nullptr;
+    AIRealMatrix matrix{1, 0, 0, 1, 0, 0};
+};
+
+// Plug-in art (kPluginArt): the art it shows (result) and the art it was made from (edit).
+struct PluginArtObject : ArtObject {
+    PluginArtObject() : ArtObject(kPluginArt) {}
+    std::string pluginName;
+    ArtObject* result = nullptr;  // a group owned by the document, outside the tree
+    ArtObject* edit = nullptr;
+};
+
+// Art the host keeps but does not model (meshes, mystery paths): its JSON as read.
+struct OpaqueArt : ArtObject {
+    explicit OpaqueArt(ai::int16 type) : ArtObject(type) {}
+    nlohmann::json data;
+    AIRealRect bounds{0, 0, 0, 0};
+};
+
+namespace zvhost {
+
+// Default style of new paths: black 1 pt stroke, no fill.
+AIPathStyle DefaultPathStyle();
+AIColor NoColor();
+AIColor GrayColor(double gray);
+AIColor CMYKColor(double c, double m, double y, double k);
+
+}  // namespace zvhost

@@ -1,0 +1,198 @@
+// The document model: placement by paint order, deep copies, and the journal that reverts a
+// transaction's changes with the same objects and at the cost of the changes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "model/Document.h"
+
+using namespace zvhost;
+
+namespace {
+
+PathArt* AddRect(Document& doc, ArtObject* prep, ai::int16 order, const std::string& name, double x)
+{
+    auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, order, prep));
+    EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
+    p->name = name;
+    for (auto pt : {AIRealPoint{x, 0}, AIRealPoint{x, 10}, AIRealPoint{x + 10, 10}, AIRealPoint{x + 10, 0}})
+        p->segments.push_back({pt, pt, pt, true});
+    p->closed = true;
+    return p;
+}
+
+// Everything a revert must restore, with object identities.
+std::string Snapshot(Document& doc)
+{
+    std::ostringstream out;
+    for (Layer* layer : doc.Layers()) {
+        out << "layer " << layer->title << " " << layer << " v" << layer->visible << "\n";
+        Document::Walk(layer->group, [&](ArtObject* a) {
+            out << "  " << a << " t" << a->type << " '" << a->name << "' a" << a->attributes << " p" << a->parent;
+            if (a->type == kPathArt) {
+                auto* p = static_cast<PathArt*>(a);
+                out << " n" << p->segments.size() << " c" << p->closed << " f" << (int)p->style.fillPaint;
+                for (const auto& s : p->segments) out << " " << s.p.h << "," << s.p.v;
+            }
+            if (a->type == kGroupArt) out << " clip" << static_cast<GroupArt*>(a)->clipped;
+            out << " in" << a->inDocument << "\n";
+            return true;
+        });
+    }
+    for (CustomColor* c : doc.CustomColors()) out << "colour " << c->name << " " << c->definition.f.black << "\n";
+    for (Swatch* s : doc.Swatches()) out << "swatch " << s->name << "\n";
+    for (Gradient* g : doc.Gradients()) out << "gradient " << g->stops.size() << "\n";
+    out << "current " << doc.CurrentLayer() << "\n";
+    return out.str();
+}
+
+std::vector<std::string> ChildNames(ArtObject* parent)
+{
+    std::vector<std::string> names;
+    for (ArtObject* c = parent->firstChild; c; c = c->next) names.push_back(c->name);
+    return names;
+}
+
+TEST(DocumentModel, PaintOrdersPlaceArt)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    PathArt* b = AddRect(doc, layer->group, kPlaceInsideOnTop, "b", 0);
+    AddRect(doc, b, kPlaceAbove, "a", 0);
+    AddRect(doc, b, kPlaceBelow, "c", 0);
+    AddRect(doc, layer->group, kPlaceInsideOnBottom, "d", 0);
+    AddRect(doc, nullptr, kPlaceAboveAll, "top", 0);
+    AddRect(doc, nullptr, kPlaceBelowAll, "bottom", 0);
+    EXPECT_EQ(ChildNames(layer->group), (std::vector<std::string>{"top", "a", "b", "c", "d", "bottom"}));
+
+    auto* group = doc.NewArt(kGroupArt, kPlaceBelow, b);
+    AddRect(doc, group, kPlaceInsideOnBottom, "g1", 0);
+    AddRect(doc, group, kPlaceInsideOnBottom, "g2", 0);
+    EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"g1", "g2"}));
+    EXPECT_EQ(doc.LayerOf(group->firstChild), layer);
+
+    // Impossible placements are refused, not guessed.
+    EXPECT_EQ(doc.NewArt(kPathArt, kPlaceInsideOnTop, b), nullptr);       // a path holds no art
+    EXPECT_EQ(doc.NewArt(kPathArt, kPlaceAbove, layer->group), nullptr);  // nothing beside a layer group
+    ArtObject* inner = doc.NewArt(kGroupArt, kPlaceInsideOnTop, group);
+    EXPECT_FALSE(doc.Reorder(group, kPlaceInsideOnTop, group));  // into itself
+    EXPECT_FALSE(doc.Reorder(group, kPlaceInsideOnTop, inner));  // into its own contents
+    EXPECT_TRUE(doc.Reorder(inner, kPlaceAbove, group));
+    EXPECT_FALSE(doc.Reorder(layer->group, kPlaceInsideOnTop, group));
+}
+
+TEST(DocumentModel, DuplicateIsDeepAndKeepsAttributes)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    auto* group = static_cast<GroupArt*>(doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+    group->clipped = true;
+    group->name = "g";
+    group->tags["k"] = "v";
+    PathArt* p = AddRect(doc, group, kPlaceInsideOnTop, "p", 5);
+    doc.SetAttributes(p, kArtHidden | kArtSelected, kArtHidden | kArtSelected);
+
+    auto* copy = static_cast<GroupArt*>(doc.Duplicate(group, kPlaceBelow, group));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->clipped);
+    EXPECT_EQ(copy->tags["k"], "v");
+    ASSERT_NE(copy->firstChild, nullptr);
+    EXPECT_NE(copy->firstChild, p);
+    EXPECT_EQ(copy->firstChild->attributes, kArtHidden | kArtSelected);
+    EXPECT_EQ(static_cast<PathArt*>(copy->firstChild)->segments.size(), 4u);
+    EXPECT_TRUE(doc.IsValid(copy->firstChild));
+    // A layer's group copies as an ordinary group.
+    auto* layerCopy = doc.Duplicate(layer->group, kPlaceInsideOnBottom, layer->group);
+    ASSERT_NE(layerCopy, nullptr);
+    EXPECT_EQ(layerCopy->ownerLayer, nullptr);
+    EXPECT_EQ(ChildNames(layerCopy), (std::vector<std::string>{"g", "g"}));
+}
+
+TEST(DocumentModel, RevertRestoresTheSameObjects)
+{
+    Document doc;
+    Layer* l1 = doc.InsertLayer(nullptr, kPlaceAboveAll, "one");
+    Layer* l2 = doc.InsertLayer(l1, kPlaceBelow, "two");
+    PathArt* a = AddRect(doc, l1->group, kPlaceInsideOnBottom, "a", 0);
+    PathArt* b = AddRect(doc, l1->group, kPlaceInsideOnBottom, "b", 20);
+    auto* group = doc.NewArt(kGroupArt, kPlaceInsideOnTop, l2->group);
+    PathArt* c = AddRect(doc, group, kPlaceInsideOnTop, "c", 40);
+    doc.NewCustomColor("RawWhite", AICustomColor{kCustomFourColor, {0, 0, 0, 0}, {}, kCustomSpotColor});
+    const std::string before = Snapshot(doc);
+
+    doc.BeginTransaction();
+    doc.Dispose(a);
+    EXPECT_FALSE(doc.IsValid(a));
+    doc.Reorder(c, kPlaceInsideOnTop, l1->group);
+    doc.Duplicate(b, kPlaceAbove, b);
+    AddRect(doc, nullptr, kPlaceAboveAll, "new", 60);
+    doc.SetAttributes(b, kArtSelected | kArtLocked, kArtSelected | kArtLocked);
+    doc.SetSegments(b, {});
+    AIPathStyle filled = b->style;
+    filled.fillPaint = true;
+    doc.SetStyle(b, filled);
+    Layer* temp = doc.InsertLayer(nullptr, kPlaceBelowAll, "Temp");
+    AddRect(doc, temp->group, kPlaceInsideOnTop, "t", 0);
+    doc.DeleteLayer(l2);
+    doc.NewCustomColor("CutContour", AICustomColor{});
+    doc.InsertSwatch(0);
+    doc.NewGradient();
+    doc.Set(doc.CustomColors()[0]->definition.f.black, 0.5);
+    doc.Dispose(group);
+    EXPECT_NE(Snapshot(doc), before);
+
+    doc.Revert();
+    EXPECT_EQ(Snapshot(doc), before);
+    // Handles taken before the change are the objects in the document again.
+    for (ArtObject* art : {(ArtObject*)a, (ArtObject*)b, (ArtObject*)c, group}) EXPECT_TRUE(doc.IsValid(art));
+
+    // A second round in the same transaction is journaled afresh and reverts too.
+    doc.Dispose(b);
+    doc.Revert();
+    EXPECT_EQ(Snapshot(doc), before);
+    doc.EndTransaction();
+    EXPECT_EQ(Snapshot(doc), before);
+}
+
+TEST(DocumentModel, EndingATransactionFreesWhatLeftAndKeepsTheRest)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    AddRect(doc, layer->group, kPlaceInsideOnTop, "keep", 0);
+    PathArt* gone = AddRect(doc, layer->group, kPlaceInsideOnTop, "gone", 0);
+    size_t count = doc.ArtCount();
+
+    doc.BeginTransaction();
+    doc.Dispose(gone);
+    ArtObject* added = doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group);
+    AddRect(doc, added, kPlaceInsideOnTop, "inside", 0);
+    EXPECT_EQ(doc.ArtCount(), count + 2);  // the disposed path lives on until the end
+    doc.EndTransaction();
+    EXPECT_EQ(doc.ArtCount(), count + 1);  // - gone, + group, + inside
+
+    // Reverted additions are freed at the end as well.
+    doc.BeginTransaction();
+    AddRect(doc, layer->group, kPlaceInsideOnTop, "temp", 0);
+    doc.Revert();
+    doc.EndTransaction();
+    EXPECT_EQ(doc.ArtCount(), count + 1);
+}
+
+TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    std::vector<PathArt*> paths;
+    for (int i = 0; i < 100000; ++i) paths.push_back(AddRect(doc, layer->group, kPlaceInsideOnBottom, "", i));
+    doc.BeginTransaction();
+    for (int i = 0; i < 10; ++i) doc.SetAttributes(paths[i * 9000], kArtSelected, kArtSelected);
+    for (int i = 0; i < 10; ++i) doc.Dispose(paths[i * 9000 + 1]);
+    EXPECT_LE(doc.JournalSize(), 40u);
+    doc.Revert();
+    EXPECT_EQ(paths[9000]->attributes, 0);
+    EXPECT_TRUE(doc.IsValid(paths[9001]));
+    doc.EndTransaction();
+}
+
+}  // namespace
