@@ -12,9 +12,11 @@ struct AIUserSuite {
     // Answers true for yes.
     AIBoolean (*YesNoAlert)(const ai::UnicodeString& text);
     ASErr (*GetAIUILanguageCode)(ai::UnicodeString& code);
-    // Save-file chooser: kCanceledErr when the user cancels.
+    // Save-file chooser starting in `location` (a folder or a file; may be empty): kCanceledErr
+    // when the user cancels.
     ASErr (*PutFileDialog)(const ai::UnicodeString& title, const ai::UnicodeString& fileTypes,
-                           const ai::UnicodeString& defaultName, ai::FilePath& chosen);
+                           const ai::UnicodeString& defaultName, const ai::FilePath& location,
+                           ai::FilePath& chosen);
     // Folder chooser: kCanceledErr when the user cancels.
     ASErr (*GetDirectoryDialog)(const ai::UnicodeString& title, ai::FilePath& chosen);
     ASErr (*SetUndoProgressText)(const ai::UnicodeString& text);  // progress caption

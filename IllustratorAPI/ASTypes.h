@@ -6,6 +6,7 @@
 namespace ai {
 typedef std::int16_t int16;
 typedef std::int32_t int32;
+typedef std::int64_t int64;
 typedef std::uint16_t uint16;
 typedef std::uint32_t uint32;
 }  // namespace ai

@@ -141,7 +141,9 @@ ASErr Host::SendMessage(SPPlugin* plugin, const char* caller, const char* select
     data->self = plugin;
     data->globals = plugin->globals;
     data->basic = Basic();
+    EnterMessage();
     ASErr err = plugin->main(caller, selector, message);
+    LeaveMessage();
     plugin->globals = data->globals;
     return err;
 }
@@ -271,10 +273,82 @@ ASErr Host::FireNotifier(const std::string& type, void* data)
     return first;
 }
 
+// ---------------------------------------------------------------- documents
+
 void Host::SetCurrentDocument(std::unique_ptr<Document> document)
 {
-    fDocument = std::move(document);
-    if (fDocument) FireNotifier(kAIDocumentOpenedNotifier, fDocument.get());
+    if (fCurrent) CloseDocument(fCurrent);
+    if (document) AddDocument(std::move(document));
+}
+
+Document* Host::AddDocument(std::unique_ptr<Document> document)
+{
+    if (!document) return nullptr;
+    Document* doc = document.get();
+    fDocuments.push_back(std::move(document));
+    fCurrent = doc;
+    if (fMessageDepth > 0 && !doc->InTransaction()) {
+        doc->BeginTransaction();
+        fMessageTransactions.push_back(doc);
+    }
+    FireNotifier(kAIDocumentOpenedNotifier, doc);
+    return doc;
+}
+
+bool Host::IsOpen(const Document* document) const
+{
+    for (const auto& d : fDocuments)
+        if (d.get() == document) return true;
+    return false;
+}
+
+bool Host::ActivateDocument(Document* document)
+{
+    if (!IsOpen(document)) return false;
+    fCurrent = document;
+    return true;
+}
+
+bool Host::CloseDocument(Document* document)
+{
+    auto it = std::find_if(fDocuments.begin(), fDocuments.end(), [document](const auto& d) { return d.get() == document; });
+    if (it == fDocuments.end()) return false;
+    fMessageTransactions.erase(std::remove(fMessageTransactions.begin(), fMessageTransactions.end(), document),
+                               fMessageTransactions.end());
+    std::unique_ptr<Document> closing = std::move(*it);
+    fDocuments.erase(it);
+    if (fCurrent == document) fCurrent = fDocuments.empty() ? nullptr : fDocuments.back().get();
+    return true;
+}
+
+Document* Host::DocumentOf(const ArtObject* art) const
+{
+    if (!art) return nullptr;
+    if (fCurrent && fCurrent->IsLive(art)) return fCurrent;
+    for (const auto& d : fDocuments)
+        if (d.get() != fCurrent && d->IsLive(art)) return d.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- transactions
+
+void Host::EnterMessage()
+{
+    if (fMessageDepth++ > 0) return;
+    for (const auto& d : fDocuments)
+        if (!d->InTransaction()) {
+            d->BeginTransaction();
+            fMessageTransactions.push_back(d.get());
+        }
+}
+
+void Host::LeaveMessage()
+{
+    if (fMessageDepth == 0 || --fMessageDepth > 0) return;
+    std::vector<Document*> ending;
+    ending.swap(fMessageTransactions);
+    for (Document* d : ending)
+        if (IsOpen(d)) d->EndTransaction();
 }
 
 }  // namespace zvhost

@@ -68,8 +68,32 @@ public:
     ASErr FireNotifier(const std::string& type, void* data = nullptr);
 
     // --- documents
-    Document* CurrentDocument() const { return fDocument.get(); }
+    // The current (active) document: the one every document suite acts on.
+    Document* CurrentDocument() const { return fCurrent; }
+    // Replaces the current document by `document` (closing the current one; null just closes
+    // it) and announces it with "AI Document Opened Notifier".
     void SetCurrentDocument(std::unique_ptr<Document> document);
+    // Opens one more document, makes it current and announces it.
+    Document* AddDocument(std::unique_ptr<Document> document);
+    // Open documents, in the order they were opened.
+    const std::vector<std::unique_ptr<Document>>& Documents() const { return fDocuments; }
+    bool IsOpen(const Document* document) const;
+    // False when `document` is not open.
+    bool ActivateDocument(Document* document);
+    // Closes without asking; the most recently opened remaining document becomes current when
+    // the current one closes.
+    bool CloseDocument(Document* document);
+    // The open document that owns `art` (the current document is asked first), or null.
+    Document* DocumentOf(const ArtObject* art) const;
+
+    // --- transactions
+    // A plug-in message (or a panel callback, which runs outside any message) is one
+    // transaction per open document: the outermost EnterMessage begins one on every document
+    // that has none open, documents opened meanwhile get one too, and the matching LeaveMessage
+    // ends those it began. Nested messages (one plug-in calling another) share them.
+    void EnterMessage();
+    void LeaveMessage();
+    bool InMessage() const { return fMessageDepth > 0; }
 
     // --- services
     const HostOptions& Options() const { return fOptions; }
@@ -99,7 +123,10 @@ private:
     std::vector<std::unique_ptr<_AIMenuItem>> fItems;
     std::vector<std::unique_ptr<_AINotifier>> fNotifiers;
     std::vector<std::unique_ptr<_AIPanel>> fPanels;
-    std::unique_ptr<Document> fDocument;
+    std::vector<std::unique_ptr<Document>> fDocuments;
+    Document* fCurrent = nullptr;
+    int fMessageDepth = 0;
+    std::vector<Document*> fMessageTransactions;  // documents whose transaction the message began
     bool fShutDown = false;
 };
 

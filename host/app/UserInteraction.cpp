@@ -23,7 +23,8 @@ bool BatchInteraction::AskYesNo(const std::string& text)
     return yes;
 }
 
-bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& defaultName, std::string& path)
+bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string&,
+                                      std::string& path)
 {
     if (!output) {
         if (!quiet)
@@ -72,7 +73,7 @@ bool ScriptedInteraction::AskYesNo(const std::string&)
     return a;
 }
 
-bool ScriptedInteraction::ChooseSaveFile(const std::string&, const std::string&, std::string& path)
+bool ScriptedInteraction::ChooseSaveFile(const std::string&, const std::string&, const std::string&, std::string& path)
 {
     if (fileAnswers.empty()) {
         ++unexpected;

@@ -16,7 +16,9 @@ public:
     virtual void Alert(AlertKind kind, const std::string& text) = 0;
     virtual bool AskYesNo(const std::string& text) = 0;
     // Returns false when the choice was cancelled.
-    virtual bool ChooseSaveFile(const std::string& title, const std::string& defaultName, std::string& path) = 0;
+    // `location`: where the chooser starts (a folder or a previous file; may be empty).
+    virtual bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
+                                std::string& path) = 0;
     virtual bool ChooseFolder(const std::string& title, std::string& path) = 0;
     virtual void Progress(const std::string& caption, int current, int max) {}
     virtual void EndProgress() {}
@@ -35,7 +37,8 @@ public:
 
     void Alert(AlertKind kind, const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
-    bool ChooseSaveFile(const std::string& title, const std::string& defaultName, std::string& path) override;
+    bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
+                        std::string& path) override;
     bool ChooseFolder(const std::string& title, std::string& path) override;
     void Progress(const std::string& caption, int current, int max) override;
     void EndProgress() override;
@@ -54,7 +57,8 @@ public:
 
     void Alert(AlertKind, const std::string&) override {}
     bool AskYesNo(const std::string& text) override;
-    bool ChooseSaveFile(const std::string& title, const std::string& defaultName, std::string& path) override;
+    bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
+                        std::string& path) override;
     bool ChooseFolder(const std::string& title, std::string& path) override;
 };
 

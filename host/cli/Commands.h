@@ -7,6 +7,20 @@ namespace zvhost {
 int MenusCommand(const CommandLine& cl);
 int RunCommand(const CommandLine& cl);
 
+// Options only `render` takes: --dpi N and --width N. main() takes them out of argv before the
+// common parse; other commands refuse them.
+struct RenderCommandOptions {
+    bool given = false;
+    double dpi = 150;
+    int width = 0;
+};
+// Removes --dpi/--width and their values from argv (argc shrinks). Returns "" or what is wrong.
+std::string TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out);
+// zvhost render DOC -o OUT.png [--dpi N | --width N]
+int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options);
+// zvhost convert IN OUT
+int ConvertCommand(const CommandLine& cl);
+
 // Menu item for a run COMMAND: an alias, an internal name, or NAME#N for the N-th item of a name.
 struct ResolvedCommand {
     std::string keyName;

@@ -56,8 +56,8 @@ int RunCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: --set and --press need the dialog robot, which this build does not have yet\n");
         return 2;
     }
-    if (!cl.select.empty() || cl.save) {
-        std::fprintf(stderr, "zvhost: --select and --save need document art, which this build does not hold yet\n");
+    if (!cl.select.empty()) {
+        std::fprintf(stderr, "zvhost: --select needs the art selection machinery, which this build does not have yet\n");
         return 2;
     }
     if (command == "taper") {
@@ -100,6 +100,18 @@ int RunCommand(const CommandLine& cl)
     ASErr err = host.GoMenuItem(item);
     if (err) host.GetTranscript().AddNote("commandResult", err);
     int status = ExitStatusFor(host);
+    // The document as the command left it; a document that cannot be saved is a failed run.
+    if (cl.save) {
+        std::string serr = host.CurrentDocument() ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
+                                                  : "no document is open after the command to save as " + *cl.save;
+        if (serr.empty()) {
+            host.GetTranscript().AddNote("saved", *cl.save);
+        } else {
+            std::fprintf(stderr, "zvhost: %s\n", serr.c_str());
+            host.GetTranscript().AddNote("saveError", serr);
+            status = 2;
+        }
+    }
     host.ShutdownPlugins();
     if (cl.transcript) {
         host.GetTranscript().AddNote("exitStatus", status);

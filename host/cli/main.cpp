@@ -7,6 +7,11 @@
 int main(int argc, char** argv)
 {
     using namespace zvhost;
+    RenderCommandOptions renderOptions;
+    if (std::string renderErr = TakeRenderOptions(argc, argv, renderOptions); !renderErr.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", renderErr.c_str());
+        return 2;
+    }
     CommandLine cl;
     std::string err = ParseCommandLine(argc, argv, cl);
     if (!err.empty()) {
@@ -23,10 +28,12 @@ int main(int argc, char** argv)
     }
     if (cl.subcommand == "menus") return MenusCommand(cl);
     if (cl.subcommand == "run") return RunCommand(cl);
-    if (cl.subcommand == "render" || cl.subcommand == "convert") {
-        std::fprintf(stderr, "zvhost: %s is not in this build yet\n", cl.subcommand.c_str());
+    if (renderOptions.given && cl.subcommand != "render") {
+        std::fprintf(stderr, "zvhost: --dpi and --width are options of render only\n");
         return 2;
     }
+    if (cl.subcommand == "render") return RenderCommand(cl, renderOptions);
+    if (cl.subcommand == "convert") return ConvertCommand(cl);
     std::fprintf(stderr, "zvhost: unknown command '%s'\n%s", cl.subcommand.c_str(), UsageText());
     return 2;
 }

@@ -85,6 +85,7 @@ public:
     bool isolationMode = false;
     std::vector<ArtboardRecord> artboards;
     AIPathStyle currentStyle;  // the style new paths get
+    std::string fileFormat;    // the format a save uses ("" = the one it was read in)
 
     // ---- transactions
     void BeginTransaction();

@@ -1,30 +1,135 @@
-// The current document's settings.
+// The AI Document suite: the current document's settings, file, format and writing.
+#include <cstdio>
+
 #include "AIDocument.h"
 #include "HostSuites.h"
-#include "app/Host.h"
+#include "SuiteSupport.h"
+#include "formats/FormatRegistry.h"
 
 namespace zvhost {
 namespace {
 
+// Every operation here acts on the current document; without one it answers 'DOC?'.
+#define ZV_REQUIRE_DOCUMENT(doc)          \
+    Document* doc = CurrentDoc();         \
+    if (!doc) return kNoDocumentErr
+
 ASErr GetDocumentRulerUnits(ai::int16* units)
 {
     if (!units) return kBadParameterErr;
-    Host* h = CurrentHost();
-    if (!h || !h->CurrentDocument()) return kNoDocumentErr;
-    *units = h->CurrentDocument()->rulerUnits;
+    ZV_REQUIRE_DOCUMENT(doc);
+    *units = doc->rulerUnits;
     return kNoErr;
 }
 
 ASErr SetDocumentRulerUnits(ai::int16 units)
 {
-    Host* h = CurrentHost();
-    if (!h || !h->CurrentDocument()) return kNoDocumentErr;
+    ZV_REQUIRE_DOCUMENT(doc);
     if (units < kUnknownUnits || units > kQUnits) return kBadParameterErr;
-    h->CurrentDocument()->rulerUnits = units;
+    doc->Set(doc->rulerUnits, units);
     return kNoErr;
 }
 
-AIDocumentSuite sDocument = {GetDocumentRulerUnits, SetDocumentRulerUnits};
+ASErr GetDocument(AIDocumentHandle* document)
+{
+    if (!document) return kBadParameterErr;
+    *document = nullptr;
+    ZV_REQUIRE_DOCUMENT(doc);
+    *document = HandleOf(doc);
+    return kNoErr;
+}
+
+// The document's file as the user knows it: the name it reports ("card.ai") in the folder it
+// was read from; a document never saved has just its name ("Untitled-1" when it has none).
+ASErr GetDocumentFileSpecification(ai::FilePath& file)
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    std::string spec;
+    if (!doc->fileName.empty()) {
+        size_t slash = doc->path.rfind('/');
+        spec = slash == std::string::npos ? doc->fileName : doc->path.substr(0, slash + 1) + doc->fileName;
+    } else if (!doc->path.empty()) {
+        spec = doc->path;
+    } else {
+        spec = "Untitled-1";
+    }
+    file = ai::FilePath(spec);
+    return kNoErr;
+}
+
+ASErr GetDocumentColorModel(ai::int32* model)
+{
+    if (!model) return kBadParameterErr;
+    ZV_REQUIRE_DOCUMENT(doc);
+    *model = doc->colorModel;
+    return kNoErr;
+}
+
+ASErr GetDocumentModified(AIBoolean* modified)
+{
+    if (!modified) return kBadParameterErr;
+    ZV_REQUIRE_DOCUMENT(doc);
+    *modified = doc->modified;
+    return kNoErr;
+}
+
+ASErr SetDocumentModified(AIBoolean modified)
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    doc->Set(doc->modified, modified != 0);
+    return kNoErr;
+}
+
+// Journaled like any change, so an output command's revert puts the user's format back.
+ASErr SetDocumentFileFormat(AIFileFormatHandle format)
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    bool known = false;
+    for (_t_AIFileFormat* f : FileFormats()) known = known || f == format;
+    if (!known) return kBadParameterErr;
+    doc->Set(doc->fileFormat, format->name);
+    return kNoErr;
+}
+
+// The writers take no parameters; "none" is all there is to set.
+ASErr SetDocumentFileFormatParameters(void* parameters)
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    return kNoErr;
+}
+
+// Writes a copy: the document keeps its own path, format and modified flag. Nothing is asked.
+ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean askForParameters)
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    if (!formatName || file.IsEmpty()) return kBadParameterErr;
+    _t_AIFileFormat* format = FindFileFormat(formatName);
+    if (!format || !format->write) return kBadParameterErr;
+    std::string path = file.GetFullPathUTF8();
+    std::string error = format->write(*doc, path);
+    Host* host = CurrentHost();
+    if (!error.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        host->GetTranscript().AddNote("writeFailed", error);
+        return kCantHappenErr;
+    }
+    host->GetTranscript().AddFileWritten(path);
+    return kNoErr;
+}
+
+// The model is always up to date; the selection needs no separate bookkeeping.
+ASErr SyncDocument()
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    return kNoErr;
+}
+
+#undef ZV_REQUIRE_DOCUMENT
+
+AIDocumentSuite sDocument = {GetDocumentRulerUnits,          SetDocumentRulerUnits, GetDocument,
+                             GetDocumentFileSpecification,   GetDocumentColorModel, GetDocumentModified,
+                             SetDocumentModified,            SetDocumentFileFormat, SetDocumentFileFormatParameters,
+                             WriteDocument,                  SyncDocument};
 
 }  // namespace
 

@@ -15,6 +15,24 @@ void RegisterHostSuites(SuiteRegistry& registry)
     RegisterPanelSuite(registry);
     RegisterStringFormatUtilsSuite(registry);
     RegisterDocumentSuite(registry);
+    RegisterTextSuites(registry);
+    RegisterArtSuite(registry);
+    RegisterArtSetSuite(registry);
+    RegisterLayerSuite(registry);
+    RegisterGroupSuite(registry);
+    RegisterPathSuite(registry);
+    RegisterPathStyleSuite(registry);
+    RegisterPathConstructionSuite(registry);
+    RegisterRealMathSuite(registry);
+    RegisterTransformArtSuite(registry);
+    RegisterCustomColorSuite(registry);
+    RegisterSwatchListSuite(registry);
+    RegisterGradientSuite(registry);
+    RegisterTagSuite(registry);
+    RegisterUndoSuite(registry);
+    RegisterArtboardSuite(registry);
+    RegisterIsolationModeSuite(registry);
+    RegisterFileFormatSuite(registry);
 }
 
 }  // namespace zvhost

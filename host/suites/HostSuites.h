@@ -22,5 +22,24 @@ void RegisterBlockSuite(SuiteRegistry& registry);
 void RegisterPanelSuite(SuiteRegistry& registry);
 void RegisterStringFormatUtilsSuite(SuiteRegistry& registry);
 void RegisterDocumentSuite(SuiteRegistry& registry);
+void RegisterTextSuites(SuiteRegistry& registry);  // Text Frame + Legacy Text Conversion
+// The document side.
+void RegisterArtSuite(SuiteRegistry& registry);
+void RegisterArtSetSuite(SuiteRegistry& registry);
+void RegisterLayerSuite(SuiteRegistry& registry);
+void RegisterGroupSuite(SuiteRegistry& registry);
+void RegisterPathSuite(SuiteRegistry& registry);
+void RegisterPathStyleSuite(SuiteRegistry& registry);
+void RegisterPathConstructionSuite(SuiteRegistry& registry);
+void RegisterRealMathSuite(SuiteRegistry& registry);
+void RegisterTransformArtSuite(SuiteRegistry& registry);
+void RegisterCustomColorSuite(SuiteRegistry& registry);
+void RegisterSwatchListSuite(SuiteRegistry& registry);
+void RegisterGradientSuite(SuiteRegistry& registry);
+void RegisterTagSuite(SuiteRegistry& registry);
+void RegisterUndoSuite(SuiteRegistry& registry);
+void RegisterArtboardSuite(SuiteRegistry& registry);
+void RegisterIsolationModeSuite(SuiteRegistry& registry);
+void RegisterFileFormatSuite(SuiteRegistry& registry);  // also the Document List suite
 
 }  // namespace zvhost

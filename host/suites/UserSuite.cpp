@@ -31,11 +31,11 @@ ASErr GetAIUILanguageCode(ai::UnicodeString& code)
 }
 
 ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& fileTypes,
-                    const ai::UnicodeString& defaultName, ai::FilePath& chosen)
+                    const ai::UnicodeString& defaultName, const ai::FilePath& location, ai::FilePath& chosen)
 {
     if (!H()) return kBadParameterErr;
     std::string path;
-    bool ok = H()->UI().ChooseSaveFile(title.as_UTF8(), defaultName.as_UTF8(), path);
+    bool ok = H()->UI().ChooseSaveFile(title.as_UTF8(), defaultName.as_UTF8(), location.GetFullPathUTF8(), path);
     H()->GetTranscript().AddChooser("save", title.as_UTF8(), path, !ok);
     if (!ok) return kCanceledErr;
     chosen = ai::FilePath(path);

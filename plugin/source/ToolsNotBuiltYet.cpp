@@ -11,7 +11,6 @@ static void NotAvailable()
 void goAbout(const SPMessageData*) { NotAvailable(); }
 void ConvertCutline() { NotAvailable(); }
 void ExtractFrameMain() { NotAvailable(); }
-void ZelvaneEPS() { NotAvailable(); }
 void SubtractArea() { NotAvailable(); }
 void MultiLayerMain() { NotAvailable(); }
 void BrailleMain() { NotAvailable(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "PluginMain.h"
+#include "Shell.h"
 #include "suites/BlockHeap.h"
 
 std::string BuildPluginsDir() { return ZV_PLUGINS_DIR; }
@@ -37,4 +38,16 @@ ASErr PluginInHost::RunMenu(const std::string& keyName, int occurrence)
     AIMenuItemHandle item = fHost->FindMenuItem(keyName, occurrence);
     if (!item) return kNotFoundErr;
     return fHost->GoMenuItem(item);
+}
+
+PluginMessageScope::PluginMessageScope(zvhost::Host& host) : fHost(host)
+{
+    fHost.EnterMessage();
+    acquireSuites(fHost.Basic());
+}
+
+PluginMessageScope::~PluginMessageScope()
+{
+    releaseSuites(fHost.Basic());
+    fHost.LeaveMessage();
 }

@@ -24,4 +24,18 @@ protected:
     long fBlocksBefore = 0;
 };
 
+// Plug-in code called straight from a test as the host runs it inside a message: every open
+// document in a transaction (so disposed art stays readable until the scope ends) and the host
+// suites acquired through the plug-in's shell.
+class PluginMessageScope {
+public:
+    explicit PluginMessageScope(zvhost::Host& host);
+    ~PluginMessageScope();
+    PluginMessageScope(const PluginMessageScope&) = delete;
+    PluginMessageScope& operator=(const PluginMessageScope&) = delete;
+
+private:
+    zvhost::Host& fHost;
+};
+
 std::string BuildPluginsDir();

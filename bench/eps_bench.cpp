@@ -1,0 +1,204 @@
+// Times writing EPS files of growing size, and how long Ghostscript takes to read them.
+//
+//   eps_bench [N ...] [--dir DIR] [--no-gs] [--keep]
+//
+// For each N (default 10000 100000) it builds a document of N paths in memory (4 to 8 segments,
+// some curved; three layers; groups of up to 10 paths, every fifth group a clipping group; fills
+// and strokes in grey, CMYK and four spot colours, some gradients), writes it as EPS to DIR
+// (default: the temporary folder) three times and prints the best time and the file size; then,
+// unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. --keep
+// leaves the files in DIR.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/EpsWriter.h"
+
+extern char** environ;
+
+using namespace zvhost;
+
+namespace {
+
+struct Random {
+    unsigned long long state;
+    unsigned Next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (unsigned)(state >> 33);
+    }
+    int Below(int n) { return (int)(Next() % (unsigned)n); }
+    double Coordinate() { return (Next() % 600000) / 1000.0; }
+};
+
+std::unique_ptr<Document> BuildDocument(int paths)
+{
+    auto doc = std::make_unique<Document>();
+    doc->fileName = "bench.ai";
+    Random rnd{4242};
+    std::vector<CustomColor*> spots;
+    const char* names[] = {"RawWhite", "CutContour", "Clear", "ZVW-MT-01A"};
+    for (int i = 0; i < 4; ++i) {
+        AICustomColor def{};
+        def.kind = kCustomFourColor;
+        def.f = {i * 0.2, 1 - i * 0.2, 0.1, 0};
+        def.flag = kCustomSpotColor;
+        spots.push_back(doc->NewCustomColor(names[i], def));
+    }
+    Gradient* gradient = doc->NewGradient();
+    std::vector<Layer*> layers;
+    for (int i = 0; i < 3; ++i) layers.push_back(doc->InsertLayer(nullptr, kPlaceAboveAll, "Layer " + std::to_string(i)));
+
+    auto color = [&](int kind) {
+        AIColor c{};
+        switch (kind) {
+        case 0: return GrayColor(rnd.Below(100) / 100.0);
+        case 1: return CMYKColor(rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, 0);
+        case 2:
+            c.kind = kCustomColor;
+            c.c.c.color = spots[rnd.Below(4)];
+            c.c.c.tint = rnd.Below(3) * 0.25;
+            return c;
+        default:
+            c.kind = kGradient;
+            c.c.b.gradient = gradient;
+            c.c.b.gradientOrigin = {rnd.Coordinate(), rnd.Coordinate()};
+            c.c.b.gradientLength = 50;
+            c.c.b.matrix = AIRealMatrix{1, 0, 0, 1, 0, 0};
+            return c;
+        }
+    };
+
+    int made = 0;
+    int groupIndex = 0;
+    while (made < paths) {
+        Layer* layer = layers[rnd.Below(3)];
+        auto* group = static_cast<GroupArt*>(doc->NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+        bool clipped = groupIndex++ % 5 == 0;
+        int members = 1 + rnd.Below(10);
+        for (int k = 0; k < members && made < paths; ++k, ++made) {
+            auto* p = static_cast<PathArt*>(doc->NewArt(kPathArt, kPlaceInsideOnBottom, group));
+            int n = 4 + rnd.Below(5);
+            std::vector<AIPathSegment> segs(n);
+            double cx = rnd.Coordinate(), cy = rnd.Coordinate();
+            for (int s = 0; s < n; ++s) {
+                AIRealPoint a{cx + rnd.Below(4000) / 100.0, cy + rnd.Below(4000) / 100.0};
+                segs[s].p = segs[s].in = segs[s].out = a;
+                segs[s].corner = true;
+                if (rnd.Below(3) == 0) {
+                    segs[s].in = {a.h - 3, a.v + 2};
+                    segs[s].out = {a.h + 3, a.v - 2};
+                    segs[s].corner = false;
+                }
+            }
+            p->segments = std::move(segs);
+            p->closed = rnd.Below(4) != 0;
+            AIPathStyle st = DefaultPathStyle();
+            st.fillPaint = p->closed;
+            st.fill.color = color(rnd.Below(20) == 0 ? 3 : rnd.Below(3));
+            st.strokePaint = rnd.Below(2) == 0;
+            st.stroke.color = color(rnd.Below(3));
+            st.stroke.width = 0.25 + rnd.Below(4) * 0.5;
+            st.clip = clipped && k == 0;
+            p->style = st;
+        }
+        group->clipped = clipped;
+    }
+    return doc;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string FindGs()
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t colon = dirs.find(':', start);
+        std::string candidate = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start) + "/gs";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return std::string();
+}
+
+// Runs gs on `file`; its exit status, or -1.
+int RunGs(const std::string& gs, const std::string& file)
+{
+    std::vector<std::string> args = {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", file};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, gs.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    bool useGs = true, keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--no-gs")) useGs = false;
+        else if (!std::strcmp(argv[i], "--keep")) keep = true;
+        else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
+        else {
+            std::fprintf(stderr, "usage: eps_bench [N ...] [--dir DIR] [--no-gs] [--keep]\n");
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes = {10000, 100000};
+    std::string gs = useGs ? FindGs() : std::string();
+
+    std::printf("%10s %12s %12s %14s\n", "paths", "write (s)", "size (MB)", "gs read (s)");
+    for (int n : sizes) {
+        std::unique_ptr<Document> doc = BuildDocument(n);
+        std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto t0 = std::chrono::steady_clock::now();
+            std::string err = WriteEps(*doc, path);
+            double t = Seconds(t0);
+            if (!err.empty()) {
+                std::fprintf(stderr, "eps_bench: %s\n", err.c_str());
+                return 1;
+            }
+            best = std::min(best, t);
+        }
+        FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        double mb = std::ftell(f) / 1e6;
+        std::fclose(f);
+        char gsTime[32] = "-";
+        if (!gs.empty()) {
+            auto t0 = std::chrono::steady_clock::now();
+            int status = RunGs(gs, path);
+            double t = Seconds(t0);
+            if (status != 0) std::snprintf(gsTime, sizeof gsTime, "failed (%d)", status);
+            else std::snprintf(gsTime, sizeof gsTime, "%.3f", t);
+        }
+        std::printf("%10d %12.3f %12.2f %14s\n", n, best, mb, gsTime);
+        std::fflush(stdout);
+        if (!keep) std::remove(path.c_str());
+    }
+    return 0;
+}

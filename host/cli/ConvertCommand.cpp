@@ -1,0 +1,77 @@
+// zvhost convert IN OUT: a native document (.json) to EPS (.eps) or to the native format again.
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "formats/EpsWriter.h"
+#include "formats/NativeDocument.h"
+
+namespace zvhost {
+
+namespace {
+
+std::string Extension(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    return ext;
+}
+
+}  // namespace
+
+int ConvertCommand(const CommandLine& cl)
+{
+    if (cl.args.size() != 2) {
+        std::fprintf(stderr, "zvhost: convert takes an input and an output file: zvhost convert IN OUT\n");
+        return 2;
+    }
+    const std::string& in = cl.args[0];
+    const std::string& out = cl.args[1];
+    std::string inExt = Extension(in), outExt = Extension(out);
+
+    // The output type is checked first, so that a wrong name costs no reading.
+    if (outExt == ".pdf") {
+        std::fprintf(stderr, "zvhost: writing PDF is not in this build yet; convert writes .eps and .json\n");
+        return 2;
+    }
+    if (outExt == ".png") {
+        std::fprintf(stderr, "zvhost: for a PNG picture use: zvhost render %s -o %s\n", in.c_str(), out.c_str());
+        return 2;
+    }
+    if (outExt != ".eps" && outExt != ".json") {
+        std::fprintf(stderr, "zvhost: convert writes EPS (.eps) or native documents (.json); '%s' is neither\n",
+                     out.c_str());
+        return 2;
+    }
+    if (inExt == ".svg" || inExt == ".pdf") {
+        std::fprintf(stderr, "zvhost: importing %s files is not in this build yet; convert reads .json documents\n",
+                     inExt == ".svg" ? "SVG" : "PDF");
+        return 2;
+    }
+    if (inExt != ".json") {
+        std::fprintf(stderr, "zvhost: convert reads native documents (.json); '%s' is not one\n", in.c_str());
+        return 2;
+    }
+
+    std::string error;
+    std::unique_ptr<Document> doc = ReadNativeDocument(in, error);
+    if (!doc) {
+        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<std::string> notes;
+    error = outExt == ".eps" ? WriteEps(*doc, out, &notes) : WriteNativeDocument(*doc, out);
+    for (const std::string& n : notes) std::fprintf(stderr, "zvhost: note: %s\n", n.c_str());
+    if (!error.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zvhost

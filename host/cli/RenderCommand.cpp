@@ -1,0 +1,242 @@
+// zvhost render DOC -o OUT.png: a picture of a native document (drawn by the host), or of an
+// EPS or PDF file (drawn by Ghostscript).
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "Commands.h"
+#include "formats/NativeDocument.h"
+#include "formats/PngRender.h"
+
+extern char** environ;
+
+namespace zvhost {
+
+namespace {
+
+std::string LowerExtension(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    return ext;
+}
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(value);
+}
+
+// The full path of an executable found on $PATH, or "".
+std::string FindProgram(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t colon = dirs.find(':', start);
+        std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return std::string();
+}
+
+// Runs Ghostscript's png16m device on an EPS or PDF file (first page). Returns "" or a message.
+std::string RenderThroughGhostscript(const std::string& gs, const std::string& in, bool eps, double dpi,
+                                     const std::string& out)
+{
+    // The picture goes to a temporary name beside the target, then is renamed over it.
+    std::string dir = ".";
+    size_t slash = out.rfind('/');
+    if (slash != std::string::npos) dir = slash == 0 ? "/" : out.substr(0, slash);
+    std::string tmp = dir + "/.zvrender-XXXXXX";
+    int fd = mkstemp(&tmp[0]);
+    if (fd < 0) return "cannot write " + out + ": " + std::strerror(errno);
+    ::close(fd);
+    char logName[] = "/tmp/zvhost-gs-XXXXXX";
+    int logFd = mkstemp(logName);
+    if (logFd < 0) {
+        ::unlink(tmp.c_str());
+        return std::string("cannot run gs: ") + std::strerror(errno);
+    }
+
+    // gs reads '%' in an output file name as a page number format: double it.
+    std::string outArg = "-sOutputFile=";
+    for (char c : tmp) {
+        if (c == '%') outArg += '%';
+        outArg += c;
+    }
+    char res[64];
+    std::snprintf(res, sizeof res, "-r%g", dpi);
+    std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", res,
+                                     "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-dFirstPage=1", "-dLastPage=1",
+                                     outArg};
+    if (eps) args.push_back("-dEPSCrop");
+    // A file name that starts with '-' would be read as an option.
+    args.push_back(in[0] == '-' ? "./" + in : in);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, logFd, 1);
+    posix_spawn_file_actions_adddup2(&fa, logFd, 2);
+    pid_t pid;
+    int spawned = posix_spawn(&pid, gs.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(logFd);
+    int status = 0;
+    if (spawned == 0) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    std::string log;
+    ReadWholeFile(logName, log, nullptr);
+    ::unlink(logName);
+    struct stat st {};
+    bool made = ::stat(tmp.c_str(), &st) == 0 && st.st_size > 0;
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !made) {
+        ::unlink(tmp.c_str());
+        while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+        if (log.size() > 2000) log = log.substr(0, 2000) + " ...";
+        if (spawned != 0) return "cannot run " + gs + ": " + std::strerror(spawned);
+        return "Ghostscript could not read " + in + (log.empty() ? std::string() : ":\n" + log);
+    }
+    ::chmod(tmp.c_str(), 0644);
+    if (::rename(tmp.c_str(), out.c_str()) != 0) {
+        std::string msg = "cannot write " + out + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return msg;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string name = a, value;
+        bool hasValue = false;
+        size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            hasValue = true;
+        }
+        if (name != "--dpi" && name != "--width") {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) return name + " needs a value";
+            value = argv[++i];
+        }
+        double v = 0;
+        if (name == "--dpi") {
+            if (!ParseNumber(value, v) || v < 1 || v > 4800)
+                return "--dpi takes a resolution from 1 to 4800 pixels per inch, not '" + value + "'";
+            out.dpi = v;
+        } else {
+            if (!ParseNumber(value, v) || v < 1 || v > kMaxRenderPixels || v != std::floor(v))
+                return "--width takes a whole number of pixels from 1 to " + std::to_string(kMaxRenderPixels) +
+                       ", not '" + value + "'";
+            out.width = (int)v;
+        }
+        out.given = true;
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return std::string();
+}
+
+int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
+{
+    if (cl.args.size() != 1) {
+        std::fprintf(stderr, "zvhost: render takes one document: zvhost render DOC -o OUT.png [--dpi N | --width N]\n");
+        return 2;
+    }
+    const std::string& in = cl.args[0];
+    if (!cl.renderOut) {
+        std::fprintf(stderr, "zvhost: render needs the picture's file: -o OUT.png\n");
+        return 2;
+    }
+    const std::string& out = *cl.renderOut;
+    if (LowerExtension(out) != ".png") {
+        std::fprintf(stderr, "zvhost: render writes PNG pictures; '%s' does not end in .png\n", out.c_str());
+        return 2;
+    }
+    std::string ext = LowerExtension(in);
+    if (ext == ".json") {
+        std::string error;
+        std::unique_ptr<Document> doc = ReadNativeDocument(in, error);
+        if (!doc) {
+            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+            return 2;
+        }
+        RenderOptions ro;
+        ro.dpi = options.dpi;
+        ro.width = options.width;
+        error = RenderPng(*doc, out, ro);
+        if (!error.empty()) {
+            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (ext == ".eps" || ext == ".ps" || ext == ".pdf") {
+        if (::access(in.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "zvhost: cannot read %s: %s\n", in.c_str(), std::strerror(errno));
+            return 2;
+        }
+        if (options.width > 0) {
+            std::fprintf(stderr, "zvhost: --width applies to native documents; give --dpi for %s\n", in.c_str());
+            return 2;
+        }
+        std::string gs = FindProgram("gs");
+        if (gs.empty()) {
+            std::fprintf(stderr,
+                         "zvhost: drawing %s needs Ghostscript (the gs program), which is not installed "
+                         "(Debian package ghostscript)\n",
+                         in.c_str());
+            return 2;
+        }
+        std::string error = RenderThroughGhostscript(gs, in, ext != ".pdf", options.dpi, out);
+        if (!error.empty()) {
+            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "zvhost: render draws native documents (.json) and EPS or PDF files (.eps, .ps, .pdf); "
+                 "'%s' is none of these\n",
+                 in.c_str());
+    return 2;
+}
+
+}  // namespace zvhost

@@ -1,0 +1,37 @@
+// The "Adobe Illustrator EPSF" file format: a document's visible, printed layers as a
+// DSC-conforming EPSF-3.0 file for a RIP.
+//
+// - %%BoundingBox / %%HiResBoundingBox enclose all written art, unpainted paths and clip paths
+//   included, with stroke extents (the layer files of one output run register through an
+//   unpainted rectangle present in each).
+// - Spot custom colours are /Separation colour spaces named exactly as the colour, with their
+//   CMYK (or RGB) definition as alternate; they are listed in %%DocumentCustomColors and
+//   %%CMYKCustomColor (%%RGBCustomColor). Custom colours that are not spot (global process
+//   colours) are written as process colour scaled by their tint.
+// - Process colours are DeviceCMYK, grey DeviceGray, RGB DeviceRGB.
+// - Gradients are smooth shadings (axial or radial) over stitched exponential functions that
+//   follow the stops and their mid points; a gradient between one spot colour and white stays on
+//   that spot's plate (a /Separation shading); gradients mixing spot and process colour are
+//   /DeviceN shadings.
+// - Images (PNG) are RGB images; transparent pixels are masked out.
+// - Text is written as glyph outlines.
+// - Opacity, blending modes, live effects, pattern paint and meshes cannot be written; they are
+//   reported in `notes`.
+// The file is written to a temporary name in the target folder and renamed into place.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "model/Document.h"
+
+namespace zvhost {
+
+// Writes `doc` to `path`. Returns "" or a message naming the file and the reason. Things that
+// could not be written as they are (opacity, effects, ...) are described in *notes.
+std::string WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
+
+// The text of the EPS file for `doc`; `title` goes into %%Title. Returns "" or what went wrong.
+std::string EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
+                            std::vector<std::string>* notes = nullptr);
+
+}  // namespace zvhost

@@ -1,0 +1,32 @@
+// The file formats the host writes, by name: the AI File Format suite lists them, and the
+// Document suite's WriteDocument looks up the writer of a format here.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/Document.h"
+
+namespace zvhost {
+
+// Writes `document` to `path`; answers "" on success, otherwise what went wrong (naming the file).
+using FormatWriter = std::function<std::string(const Document& document, const std::string& path)>;
+
+// Adds a format, or replaces the writer of a format of that name.
+void RegisterFileFormat(const std::string& name, FormatWriter write);
+
+}  // namespace zvhost
+
+// A registered format; AIFileFormatHandle points at one.
+struct _t_AIFileFormat {
+    std::string name;
+    zvhost::FormatWriter write;
+};
+
+namespace zvhost {
+
+// Every format, the host's own first, in the order they were registered.
+const std::vector<_t_AIFileFormat*>& FileFormats();
+_t_AIFileFormat* FindFileFormat(const std::string& name);
+
+}  // namespace zvhost

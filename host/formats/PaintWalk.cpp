@@ -1,0 +1,358 @@
+#include "PaintWalk.h"
+
+#include <cstring>
+
+#include "text/TextOutliner.h"
+
+namespace zvhost {
+
+namespace {
+
+const PathArt* FirstMember(const ArtObject& compound)
+{
+    for (const ArtObject* c = compound.firstChild; c; c = c->next)
+        if (c->type == kPathArt) return static_cast<const PathArt*>(c);
+    return nullptr;
+}
+
+// The outline of a path, compound path or text; false for other art.
+bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, AIPathStyle& style,
+                  std::string& error)
+{
+    if (art.type == kPathArt) {
+        const PathArt& p = static_cast<const PathArt&>(art);
+        AppendPathOutline(out, p.segments, p.closed);
+        style = p.style;
+    } else if (art.type == kCompoundPathArt) {
+        const PathArt* first = FirstMember(art);
+        if (!first) return false;
+        style = first->style;
+        for (const ArtObject* c = art.firstChild; c; c = c->next) {
+            if (c->type != kPathArt || (c->attributes & kArtHidden)) continue;
+            const PathArt* p = static_cast<const PathArt*>(c);
+            AppendPathOutline(out, p->segments, p->closed);
+        }
+    } else if (art.type == kTextFrameArt || art.type == kLegacyTextArt) {
+        const TextArt& t = static_cast<const TextArt&>(art);
+        error = AppendGlyphOutlines(t, out);
+        style = t.style;
+        style.evenodd = false;  // glyph outlines are drawn with the non-zero winding rule
+    } else {
+        return false;
+    }
+    if (!IsIdentity(m)) out.Transform(m);
+    return true;
+}
+
+class Walker {
+public:
+    explicit Walker(PaintSink& sink) : fSink(sink) {}
+
+    void Art(const ArtObject& art, const AIRealMatrix& m, bool checkHidden = true)
+    {
+        if (checkHidden && (art.attributes & kArtHidden)) return;
+        switch (art.type) {
+        case kGroupArt:
+            fSink.BeginArt(art);
+            Group(static_cast<const GroupArt&>(art), m);
+            fSink.EndArt(art);
+            break;
+        case kPathArt:
+        case kCompoundPathArt:
+        case kTextFrameArt:
+        case kLegacyTextArt: {
+            Outline outline;
+            AIPathStyle style{};
+            std::string error;
+            if (!ShapeOutline(art, m, outline, style, error)) break;  // an empty compound path
+            if (!error.empty()) {
+                fSink.Skip(art, error, Box());
+                break;
+            }
+            fSink.BeginArt(art);
+            fSink.PaintPath(art, outline, style, m);
+            fSink.EndArt(art);
+            break;
+        }
+        case kPlacedArt:
+        case kRasterArt:
+            fSink.BeginArt(art);
+            fSink.PaintImage(static_cast<const ImageArt&>(art), m);
+            fSink.EndArt(art);
+            break;
+        case kSymbolArt: {
+            const SymbolArt& s = static_cast<const SymbolArt&>(art);
+            if (!s.symbol || !s.symbol->art) {
+                fSink.Skip(art, "the symbol instance has no symbol", Box());
+                break;
+            }
+            fSink.BeginArt(art);
+            Art(*s.symbol->art, Concat(s.matrix, m));
+            fSink.EndArt(art);
+            break;
+        }
+        case kPluginArt: {
+            const PluginArtObject& p = static_cast<const PluginArtObject&>(art);
+            if (!p.result) break;
+            fSink.BeginArt(art);
+            Art(*p.result, m);
+            fSink.EndArt(art);
+            break;
+        }
+        case kMeshArt:
+        case kMysteryPathArt: {
+            const OpaqueArt& o = static_cast<const OpaqueArt&>(art);
+            Box b;
+            b.Add(o.bounds.left, o.bounds.bottom);
+            b.Add(o.bounds.right, o.bounds.top);
+            Box mapped;
+            for (AIRealPoint p : {AIRealPoint{b.left, b.bottom}, AIRealPoint{b.right, b.bottom},
+                                  AIRealPoint{b.left, b.top}, AIRealPoint{b.right, b.top}}) {
+                AIRealPoint q = Apply(m, p);
+                mapped.Add(q.h, q.v);
+            }
+            fSink.Skip(art, art.type == kMeshArt ? "meshes are not drawn" : "mystery art is not drawn",
+                       mapped);
+            break;
+        }
+        default:
+            fSink.Skip(art, "this kind of art is not drawn", Box());
+            break;
+        }
+    }
+
+    void Group(const GroupArt& g, const AIRealMatrix& m)
+    {
+        const ArtObject* clip = nullptr;
+        if (g.clipped)
+            for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
+                if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
+        if (!clip) {
+            for (const ArtObject* c = g.lastChild; c; c = c->prev) Art(*c, m);
+            return;
+        }
+        Outline outline;
+        AIPathStyle style{};
+        std::string error;
+        ShapeOutline(*clip, m, outline, style, error);
+        if (!error.empty()) fSink.Skip(*clip, error, Box());
+        fSink.PushClip(outline, style.evenodd);
+        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) Art(*c, m);
+        fSink.PopClip();
+        for (const ArtObject* c = clip->prev; c; c = c->prev) Art(*c, m);
+    }
+
+private:
+    PaintSink& fSink;
+};
+
+}  // namespace
+
+bool IsClippingPath(const ArtObject& art)
+{
+    switch (art.type) {
+    case kPathArt: return static_cast<const PathArt&>(art).style.clip;
+    case kCompoundPathArt: {
+        const PathArt* first = FirstMember(art);
+        return first && first->style.clip;
+    }
+    case kTextFrameArt:
+    case kLegacyTextArt: return static_cast<const TextArt&>(art).style.clip;
+    default: return false;
+    }
+}
+
+std::string DescribeArt(const ArtObject& art)
+{
+    const char* kind = "art";
+    switch (art.type) {
+    case kGroupArt: kind = "group"; break;
+    case kPathArt: kind = "path"; break;
+    case kCompoundPathArt: kind = "compound path"; break;
+    case kPlacedArt: kind = "placed image"; break;
+    case kMysteryPathArt: kind = "mystery art"; break;
+    case kRasterArt: kind = "raster image"; break;
+    case kPluginArt: kind = "plug-in art"; break;
+    case kMeshArt: kind = "mesh"; break;
+    case kTextFrameArt: kind = "text"; break;
+    case kSymbolArt: kind = "symbol instance"; break;
+    case kLegacyTextArt: kind = "legacy text"; break;
+    default: break;
+    }
+    std::string s = kind;
+    if (!art.name.empty()) s += " \"" + art.name + "\"";
+    return s;
+}
+
+void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink)
+{
+    const std::vector<Layer*>& layers = doc.Layers();
+    Walker walker(sink);
+    for (size_t i = layers.size(); i-- > 0;) {
+        const Layer& layer = *layers[i];
+        if (!layer.visible || !layer.group) continue;
+        if (options.printedOnly && (!layer.printed || layer.isTemplate)) continue;
+        if (layer.group->attributes & kArtHidden) continue;
+        sink.BeginLayer(layer);
+        walker.Art(*layer.group, IdentityMatrix());
+        sink.EndLayer(layer);
+    }
+}
+
+void PaintArtObject(const ArtObject& art, PaintSink& sink)
+{
+    Walker walker(sink);
+    walker.Art(art, IdentityMatrix(), false);
+}
+
+// ---- bounds
+
+void BoundsTracker::AddBox(const Box& box)
+{
+    if (box.empty) return;
+    fBounds.Add(fClips.empty() ? box : box.Intersect(fClips.back()));
+}
+
+void BoundsTracker::AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m)
+{
+    bool stroked = style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
+    AddBox(stroked ? StrokeBounds(outline, style.stroke, LengthScale(m)) : OutlineBounds(outline));
+}
+
+void BoundsTracker::PushClip(const Outline& clip)
+{
+    Box b = OutlineBounds(clip);
+    AddBox(b);
+    if (!fClips.empty()) b = b.Intersect(fClips.back());
+    fClips.push_back(b);  // an empty clip cuts away everything inside it
+}
+
+void BoundsTracker::PopClip()
+{
+    if (!fClips.empty()) fClips.pop_back();
+}
+
+Box ImageBounds(const ImageArt& image, const AIRealMatrix& m)
+{
+    Box box;
+    const AIRealRect& r = image.bounds;
+    for (AIRealPoint p : {AIRealPoint{r.left, r.bottom}, AIRealPoint{r.right, r.bottom},
+                          AIRealPoint{r.left, r.top}, AIRealPoint{r.right, r.top}}) {
+        AIRealPoint q = Apply(m, p);
+        box.Add(q.h, q.v);
+    }
+    return box;
+}
+
+namespace {
+
+class BoundsSink : public PaintSink {
+public:
+    void PushClip(const Outline& clip, bool) override { tracker.PushClip(clip); }
+    void PopClip() override { tracker.PopClip(); }
+    void PaintPath(const ArtObject&, const Outline& outline, const AIPathStyle& style,
+                   const AIRealMatrix& m) override
+    {
+        tracker.AddPath(outline, style, m);
+    }
+    void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
+    {
+        tracker.AddBox(ImageBounds(image, m));
+    }
+    void Skip(const ArtObject&, const std::string&, const Box& bounds) override { tracker.AddBox(bounds); }
+    BoundsTracker tracker;
+};
+
+}  // namespace
+
+Box ArtOutputBounds(const ArtObject& art)
+{
+    BoundsSink sink;
+    PaintArtObject(art, sink);
+    return sink.tracker.Bounds();
+}
+
+Box DocumentOutputBounds(const Document& doc, const PaintWalkOptions& options)
+{
+    BoundsSink sink;
+    PaintDocument(doc, options, sink);
+    return sink.tracker.Bounds();
+}
+
+// ---- images
+
+namespace {
+
+struct ByteReader {
+    const unsigned char* data;
+    size_t size, pos;
+};
+
+cairo_status_t ReadBytes(void* closure, unsigned char* out, unsigned int length)
+{
+    ByteReader* r = static_cast<ByteReader*>(closure);
+    if (r->size - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string LoadImageSurface(const ImageArt& image, const std::string& documentPath,
+                             cairo_surface_t** surface)
+{
+    *surface = nullptr;
+    std::string what = DescribeArt(image);
+    cairo_surface_t* s = nullptr;
+    std::string source;
+    if (!image.png.empty()) {
+        static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (image.png.size() < 8 || std::memcmp(image.png.data(), kSignature, 8) != 0)
+            return what + ": the embedded image is not PNG data";
+        ByteReader reader{image.png.data(), image.png.size(), 0};
+        s = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
+        source = "the embedded PNG";
+    } else if (!image.file.empty()) {
+        std::string file = image.file;
+        if (file[0] != '/') {
+            size_t slash = documentPath.rfind('/');
+            if (slash != std::string::npos) file = documentPath.substr(0, slash + 1) + file;
+        }
+        s = cairo_image_surface_create_from_png(file.c_str());
+        source = file;
+    } else {
+        return what + " has neither embedded data nor a linked file";
+    }
+    cairo_status_t status = cairo_surface_status(s);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        const char* why = status == CAIRO_STATUS_FILE_NOT_FOUND ? "file not found"
+                          : status == CAIRO_STATUS_READ_ERROR   ? "not a readable PNG image"
+                          : status == CAIRO_STATUS_NO_MEMORY    ? "out of memory"
+                                                                : cairo_status_to_string(status);
+        return what + ": cannot read " + source + " (" + why + ")";
+    }
+    cairo_format_t format = cairo_image_surface_get_format(s);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        // Other pixel formats (deep colour) are brought to 8 bits per channel with alpha.
+        cairo_surface_t* argb = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+        cairo_t* cr = cairo_create(argb);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        s = argb;
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return what + ": cannot convert " + source + " to 8-bit pixels";
+        }
+    }
+    cairo_surface_flush(s);
+    *surface = s;
+    return std::string();
+}
+
+}  // namespace zvhost

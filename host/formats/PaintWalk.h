@@ -1,0 +1,94 @@
+// The host's painting model, shared by its writers and its preview: which art of a document is
+// drawn, in which order, and how clipping groups, compound paths, text, symbols and plug-in art
+// turn into paths and images. A PaintSink receives the result back to front.
+//
+// Rules:
+// - Layers are painted from the bottom one up; a layer that is hidden is skipped, and for output
+//   (printedOnly) so is one that is not printed or is a template layer.
+// - Art with the hidden attribute is skipped, with everything inside it.
+// - A group's children are painted back to front. In a clipping group the first child that is a
+//   clipping path (a path or text whose style has `clip`, or a compound path whose members do)
+//   and is not hidden clips the children behind it; it is itself not painted. Children in front of it are not
+//   clipped.
+// - A compound path is one outline (its visible members) with the fill rule and paint of its
+//   first member.
+// - Text is painted as its glyph outlines (text/TextOutliner.h) with its style.
+// - A symbol instance paints its symbol's art through the instance's matrix; plug-in art paints
+//   its result group. Meshes and mystery art are not drawn; the sink hears about them.
+#pragma once
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "geometry/Bezier.h"
+#include "model/Document.h"
+
+namespace zvhost {
+
+class PaintSink {
+public:
+    virtual ~PaintSink() = default;
+    virtual void BeginLayer(const Layer&) {}
+    virtual void EndLayer(const Layer&) {}
+    // Around each drawn object, groups included (opacity and blending apply here).
+    virtual void BeginArt(const ArtObject&) {}
+    virtual void EndArt(const ArtObject&) {}
+    // Painting is limited to the inside of `clip` until the matching PopClip.
+    virtual void PushClip(const Outline& clip, bool evenOdd) = 0;
+    virtual void PopClip() = 0;
+    // A path, compound path or text as an outline in page coordinates. `m` is the transform the
+    // art's own coordinates went through (a symbol instance's matrix, else identity): gradients
+    // and stroke widths are in the art's coordinates.
+    virtual void PaintPath(const ArtObject& art, const Outline& outline, const AIPathStyle& style,
+                           const AIRealMatrix& m) = 0;
+    // An image filling `image.bounds` mapped through `m`.
+    virtual void PaintImage(const ImageArt& image, const AIRealMatrix& m) = 0;
+    // Art that is not drawn, with the reason and the bounds it occupies.
+    virtual void Skip(const ArtObject& art, const std::string& why, const Box& bounds) {}
+};
+
+struct PaintWalkOptions {
+    bool printedOnly = true;  // output: skip layers that are not printed and template layers
+};
+
+void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink);
+// Paints one object as the document walk would (its own hidden attribute is not looked at).
+void PaintArtObject(const ArtObject& art, PaintSink& sink);
+
+// Whether `art` acts as the clipping path when it is a child of a clipping group.
+bool IsClippingPath(const ArtObject& art);
+// A short description of art for messages: its type and its name when it has one.
+std::string DescribeArt(const ArtObject& art);
+
+// Collects the bounds of what is painted: painted and unpainted paths (with stroke extents),
+// images, clip paths; art inside a clip is cut to the clip's bounds.
+class BoundsTracker {
+public:
+    void AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m);
+    void AddBox(const Box& box);
+    void PushClip(const Outline& clip);
+    void PopClip();
+    const Box& Bounds() const { return fBounds; }
+
+private:
+    std::vector<Box> fClips;
+    Box fBounds;
+};
+
+// The bounds `art` occupies when written (stroke extents, glyph outlines, clip paths, images,
+// symbols through their matrix, plug-in art through its result; hidden art inside it skipped).
+// Empty when nothing is drawn.
+Box ArtOutputBounds(const ArtObject& art);
+// The bounds of everything PaintDocument paints with these options.
+Box DocumentOutputBounds(const Document& doc, const PaintWalkOptions& options);
+
+// The corners of an image's rectangle mapped through `m`, as a box.
+Box ImageBounds(const ImageArt& image, const AIRealMatrix& m);
+// Decodes an image's PNG (embedded data, or its linked file resolved against `documentPath`'s
+// folder) into a cairo image surface (ARGB32 or RGB24). Returns "" and the surface, which the
+// caller destroys, or a message naming the image and the file.
+std::string LoadImageSurface(const ImageArt& image, const std::string& documentPath,
+                             cairo_surface_t** surface);
+
+}  // namespace zvhost

@@ -1,0 +1,35 @@
+// A picture of a document for a person to look at (cairo → PNG).
+//
+// What is drawn: the visible layers (printed or not; template layers at half strength; layers
+// with preview off as thin black outlines), with the painting rules of formats/PaintWalk.h, plus
+// opacity and blending modes. Colours are shown as a screen would: spot and process colours
+// through a simple CMYK → RGB conversion (r = (1 − c)(1 − k), ...), spot colours by their
+// alternate scaled by the tint. Overprinted fills and strokes in ink colours are multiplied with
+// what lies below them (an overprint preview).
+//
+// The area drawn is the document's first artboard together with the bounds of the visible art,
+// so nothing visible falls off the picture. The background is a mid-grey checkerboard (8 px
+// squares of #999999 and #b3b3b3) rather than white: white ink (a white underlay, a "RawWhite"
+// plate) must stay visible, and so must black.
+#pragma once
+#include <string>
+
+#include "model/Document.h"
+
+namespace zvhost {
+
+struct RenderOptions {
+    double dpi = 150;  // pixels per inch (72 points)
+    int width = 0;     // when > 0: the picture is this many pixels wide, and dpi follows
+};
+
+// The largest picture RenderPng makes, in pixels on a side.
+constexpr int kMaxRenderPixels = 20000;
+
+// Draws `doc` into the PNG file `path` (written atomically). Returns "" or a message.
+std::string RenderPng(const Document& doc, const std::string& path, const RenderOptions& options);
+
+// The area RenderPng draws, in points (empty when the document has no artboard and no art).
+AIRealRect RenderArea(const Document& doc);
+
+}  // namespace zvhost

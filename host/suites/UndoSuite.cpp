@@ -1,0 +1,26 @@
+// The AI Undo suite: reverting what the current message changed in the current document.
+#include "AIUndo.h"
+#include "HostSuites.h"
+#include "SuiteSupport.h"
+
+namespace zvhost {
+namespace {
+
+ASErr UndoChanges()
+{
+    Document* doc = CurrentDoc();
+    if (!doc) return kNoDocumentErr;
+    doc->Revert();  // journaling goes on: later changes are reverted by the next call
+    return kNoErr;
+}
+
+// Only how the change would be offered to the user as an undo step; journaling is unaffected.
+ASErr SetSilent(AIBoolean silent) { return kNoErr; }
+
+AIUndoSuite sUndo = {UndoChanges, SetSilent};
+
+}  // namespace
+
+void RegisterUndoSuite(SuiteRegistry& registry) { registry.Add(kAIUndoSuite, kAIUndoSuiteVersion, &sUndo); }
+
+}  // namespace zvhost
