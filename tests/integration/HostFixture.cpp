@@ -51,3 +51,13 @@ PluginMessageScope::~PluginMessageScope()
     releaseSuites(fHost.Basic());
     fHost.LeaveMessage();
 }
+
+void PluginWithDocument::SetUp()
+{
+    PluginInHost::SetUp();
+    ASSERT_EQ(StartHost(), kNoErr);
+    auto doc = std::make_unique<zvhost::Document>();
+    fDoc = doc.get();
+    fLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
+    fHost->SetCurrentDocument(std::move(doc));
+}

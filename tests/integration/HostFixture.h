@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Host.h"
+#include "model/Document.h"
 
 class PluginInHost : public ::testing::Test {
 protected:
@@ -36,6 +37,15 @@ public:
 
 private:
     zvhost::Host& fHost;
+};
+
+// The plug-in started in the host, with a new current document holding one layer.
+class PluginWithDocument : public PluginInHost {
+protected:
+    void SetUp() override;
+
+    zvhost::Document* fDoc = nullptr;
+    zvhost::Layer* fLayer = nullptr;  // "Layer 1", the top layer
 };
 
 std::string BuildPluginsDir();

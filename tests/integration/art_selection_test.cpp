@@ -16,18 +16,8 @@ namespace {
 using zvhost::Document;
 using zvhost::Layer;
 
-class ArtSelection : public PluginInHost {
+class ArtSelection : public PluginWithDocument {
 protected:
-    void SetUp() override
-    {
-        PluginInHost::SetUp();
-        ASSERT_EQ(StartHost(), kNoErr);
-        auto doc = std::make_unique<Document>();
-        fDoc = doc.get();
-        fLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
-        fHost->SetCurrentDocument(std::move(doc));
-    }
-
     // A filled, unstroked closed rectangle at the bottom of `parent` (so children are made front
     // to back); its bounds are exactly the rectangle.
     PathArt* Rect(ArtObject* parent, double l, double b, double r, double t)
@@ -79,8 +69,6 @@ protected:
         return out;
     }
 
-    Document* fDoc = nullptr;
-    Layer* fLayer = nullptr;
 };
 
 // ---------------------------------------------------------------- walking

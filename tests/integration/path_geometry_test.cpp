@@ -17,18 +17,8 @@ using zvhost::Layer;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class PathGeometry : public PluginInHost {
+class PathGeometry : public PluginWithDocument {
 protected:
-    void SetUp() override
-    {
-        PluginInHost::SetUp();
-        ASSERT_EQ(StartHost(), kNoErr);
-        auto doc = std::make_unique<Document>();
-        fDoc = doc.get();
-        fLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
-        fHost->SetCurrentDocument(std::move(doc));
-    }
-
     PathArt* Path(std::vector<AIPathSegment> segments, bool closed = true)
     {
         auto* p = static_cast<PathArt*>(fDoc->NewArt(kPathArt, kPlaceInsideOnBottom, fLayer->group));
@@ -69,8 +59,6 @@ protected:
         return area;
     }
 
-    Document* fDoc = nullptr;
-    Layer* fLayer = nullptr;
 };
 
 TEST_F(PathGeometry, NextSegmentNumberWrapsAtTheCount)

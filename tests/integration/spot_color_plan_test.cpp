@@ -12,24 +12,8 @@ namespace {
 
 using zvhost::Document;
 
-struct Suites {
-    explicit Suites(zvhost::Host& host) : basic(host.Basic()) { acquireSuites(basic); }
-    ~Suites() { releaseSuites(basic); }
-    SPBasicSuite* basic;
-};
-
-class SpotColors : public PluginInHost {
+class SpotColors : public PluginWithDocument {
 protected:
-    void SetUp() override
-    {
-        PluginInHost::SetUp();
-        ASSERT_EQ(StartHost(), kNoErr);
-        auto doc = std::make_unique<Document>();
-        fDoc = doc.get();
-        fLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
-        fHost->SetCurrentDocument(std::move(doc));
-    }
-
     AIColor Spot(const std::string& name, double tint = 0)
     {
         zvhost::CustomColor* c = fDoc->FindCustomColor(name);
@@ -69,7 +53,7 @@ protected:
     std::vector<std::string> Plan()
     {
         SpotColorState state(false);
-        Suites suites(*fHost);
+        PluginMessageScope message(*fHost);
         Initialize(state);
         EXPECT_EQ(GetColorNums(state), kNoErr);
         std::vector<std::string> plan;
@@ -78,8 +62,6 @@ protected:
         return plan;
     }
 
-    Document* fDoc = nullptr;
-    zvhost::Layer* fLayer = nullptr;
 };
 
 TEST_F(SpotColors, NamesSelectTheirInk)
@@ -116,7 +98,7 @@ TEST_F(SpotColors, NamesSelectTheirInk)
         {"three stops, one spot", GradientOf({gray0, Spot("RawWhite"), gray0}), kErrNotGradientSpecialLayer, Color},
         {"three process stops", GradientOf({gray0, gray02, cmyk0}), Color, Color},
     };
-    Suites suites(*fHost);
+    PluginMessageScope message(*fHost);
     for (const Case& c : cases) {
         SpotColorState state(false);
         EXPECT_EQ(CheckSpotColor(state, &c.color), c.analysis) << c.what;
@@ -126,7 +108,7 @@ TEST_F(SpotColors, NamesSelectTheirInk)
 
 TEST_F(SpotColors, MetallicKinds)
 {
-    Suites suites(*fHost);
+    PluginMessageScope message(*fHost);
     EXPECT_EQ(MetallicListSize(), 757);
     struct Case {
         const char* name;

@@ -13,24 +13,8 @@ namespace {
 
 using zvhost::Document;
 
-struct Suites {
-    explicit Suites(zvhost::Host& host) : basic(host.Basic()) { acquireSuites(basic); }
-    ~Suites() { releaseSuites(basic); }
-    SPBasicSuite* basic;
-};
-
-class InkLayer : public PluginInHost {
+class InkLayer : public PluginWithDocument {
 protected:
-    void SetUp() override
-    {
-        PluginInHost::SetUp();
-        ASSERT_EQ(StartHost(), kNoErr);
-        auto doc = std::make_unique<Document>();
-        fDoc = doc.get();
-        fLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Art");
-        fHost->SetCurrentDocument(std::move(doc));
-    }
-
     AIColor Spot(const std::string& name)
     {
         zvhost::CustomColor* c = fDoc->FindCustomColor(name);
@@ -85,7 +69,7 @@ protected:
         for (zvhost::Layer* l : fDoc->Layers()) visible.push_back(l->visible);
         SpotColorState state(false);
         {
-            Suites suites(*fHost);
+            PluginMessageScope message(*fHost);
             EXPECT_EQ(MakeSpotLayer(state, T), kNoErr);
         }
         zvhost::Layer* temp = fDoc->Layers().back();
@@ -105,8 +89,6 @@ protected:
         return out.str();
     }
 
-    Document* fDoc = nullptr;
-    zvhost::Layer* fLayer = nullptr;
 };
 
 TEST_F(InkLayer, CopiesKeepOnlyTheirInk)
@@ -184,7 +166,7 @@ TEST_F(InkLayer, OtherLayersAreHiddenExceptBoundsAndTemp)
     zvhost::Layer* second = fDoc->InsertLayer(nullptr, kPlaceBelowAll, "second");
     SpotColorState state(false);
     {
-        Suites suites(*fHost);
+        PluginMessageScope message(*fHost);
         ASSERT_EQ(MakeSpotLayer(state, White), kNoErr);
     }
     EXPECT_TRUE(bounds->visible);
