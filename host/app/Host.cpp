@@ -56,16 +56,33 @@ SPBasicSuite* Host::Basic() { return HostBasicSuite(); }
 
 bool Host::HasDisplay() const { return DisplayIsOpen(); }
 
+namespace {
+// Alert texts may break lines with a carriage return (the classic line end of the language files);
+// on this platform a line ends with a line feed.
+std::string UnixLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') out += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n') out += '\n';
+    }
+    return out;
+}
+}  // namespace
+
 void Host::ShowAlert(AlertKind kind, const std::string& text)
 {
-    fTranscript.AddAlert(kind, text);
-    fUI.Alert(kind, text);
+    std::string shown = UnixLineEnds(text);
+    fTranscript.AddAlert(kind, shown);
+    fUI.Alert(kind, shown);
 }
 
 bool Host::AskYesNo(const std::string& text)
 {
-    bool yes = fUI.AskYesNo(text);
-    fTranscript.AddAlert(AlertKind::YesNo, text, yes ? "yes" : "no");
+    std::string shown = UnixLineEnds(text);
+    bool yes = fUI.AskYesNo(shown);
+    fTranscript.AddAlert(AlertKind::YesNo, shown, yes ? "yes" : "no");
     return yes;
 }
 

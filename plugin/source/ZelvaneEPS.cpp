@@ -342,8 +342,11 @@ void ZelvaneEPSv13()
     });
     if (ShownError(err) && err) ErrorAlert(err);
     EmptyPlan();
-    flags.Release();
     if (sAIUndo) sAIUndo->UndoChanges();
+    // The revert does not cover the layer flags; a failure in the middle of the layer loop would
+    // otherwise leave the document's layers hidden.
+    flags.Restore();
+    flags.Release();
 }
 
 void ZelvaneEPSv12()

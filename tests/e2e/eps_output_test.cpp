@@ -1,0 +1,446 @@
+// The plug-in's print data for the RIP, checked as a user sees it: `zvhost run DOC eps` writes one
+// EPS file per ink (or one file for the whole document), Ghostscript reads them and separates them
+// into plates, and the document the command worked on is exactly as it was before.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/RunProgram.h"
+#include "e2e/Separations.h"
+
+using namespace zvtest;
+
+namespace {
+
+const std::string kLabel = std::string(ZV_SOURCE_DIR) + "/samples/label.json";
+
+std::string Fixture(const char* name) { return std::string(ZV_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+std::string Gs()
+{
+    static const std::string gs = FindProgramOnPath("gs");
+    return gs;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Line breaks as "\n", whichever convention the text came with.
+std::string UnixLines(std::string s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+// The English text of an alert as the plug-in's language file has it ("\n" escapes a line break).
+std::string EnglishText(const std::string& key)
+{
+    std::istringstream in(ReadFile(std::string(ZV_PLUGINS_DIR) + "/Language/English.tfd"));
+    std::string prefix = "<" + key + ">=";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string text = UnixLines(line.substr(prefix.size()));
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        return text;
+    }
+    return "(no " + key + " in English.tfd)";
+}
+
+// The four numbers after `key` (a DSC comment), as written.
+std::string BoxLine(const std::string& eps, const std::string& key)
+{
+    size_t at = eps.find("\n" + key);
+    if (at == std::string::npos) return "(no " + key + ")";
+    size_t end = eps.find('\n', at + 1);
+    return eps.substr(at + 1, end - at - 1);
+}
+
+// The whitespace-separated words of the file's body, after its prolog (procedure definitions name
+// operators such as setrgbcolor without using them).
+std::set<std::string> BodyWords(const std::string& eps)
+{
+    size_t at = eps.find("%%EndProlog");
+    std::istringstream in(at == std::string::npos ? eps : eps.substr(at));
+    std::set<std::string> words;
+    for (std::string w; in >> w;) words.insert(w);
+    return words;
+}
+
+std::set<std::string> PlateNames(const std::map<std::string, Plate>& plates)
+{
+    std::set<std::string> names;
+    for (const auto& p : plates) names.insert(p.first);
+    return names;
+}
+
+std::set<std::string> InkedPlates(const std::map<std::string, Plate>& plates)
+{
+    std::set<std::string> names;
+    for (const auto& p : plates)
+        if (p.second.InkedPixels() > 0) names.insert(p.first);
+    return names;
+}
+
+std::string Join(const std::set<std::string>& names)
+{
+    std::string s;
+    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+    return "{" + s + "}";
+}
+
+const std::set<std::string> kProcess = {"Cyan", "Magenta", "Yellow", "Black"};
+
+std::set<std::string> ProcessAnd(std::set<std::string> spots)
+{
+    spots.insert(kProcess.begin(), kProcess.end());
+    return spots;
+}
+
+// A layer file name stem_ZV_LAYER_<count>_<HHMMSS>_<nn>_<code>.eps taken apart.
+struct LayerFileName {
+    std::string count, stamp, number, code;
+};
+
+bool ParseLayerFileName(const std::string& name, const std::string& stem, LayerFileName& out)
+{
+    std::string head = stem + "_ZV_LAYER_";
+    // count(2) _ stamp(6) _ number(2) _ code(2) .eps
+    if (name.size() != head.size() + 19 || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - 4, 4, ".eps") != 0)
+        return false;
+    std::string rest = name.substr(head.size(), 15);
+    const char* shape = "dd_dddddd_dd_dd";
+    for (size_t i = 0; i < 15; ++i)
+        if (shape[i] == 'd' ? !isdigit((unsigned char)rest[i]) : rest[i] != '_') return false;
+    out = {rest.substr(0, 2), rest.substr(3, 6), rest.substr(10, 2), rest.substr(13, 2)};
+    return true;
+}
+
+class EpsOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fConfig = MakeTempDir("eps-output-config");
+        fDir = MakeTempDir("eps-output");
+    }
+
+    ProgramResult Zvhost(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), std::string(ZVHOST));
+        return RunProgram(args, {{"XDG_CONFIG_HOME", fConfig}, {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}});
+    }
+
+    // The document as zvhost saves it when nothing changes it (the launcher command only shows
+    // the launcher).
+    std::string CanonicalSave(const std::string& doc)
+    {
+        std::string path = fDir + "/canonical.json";
+        ProgramResult r = Zvhost({"run", doc, "launcher", "--save", path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string text = ReadFile(path);
+        std::remove(path.c_str());
+        return text;
+    }
+
+    // Separates `eps` into a folder of its own.
+    std::map<std::string, Plate> Separate(const std::string& eps, int dpi)
+    {
+        std::map<std::string, Plate> plates;
+        std::string error = SeparateEps(Gs(), eps, MakeTempDir("eps-output-plates"), dpi, plates);
+        EXPECT_EQ(error, "") << eps;
+        return plates;
+    }
+
+    void ExpectGhostscriptReads(const std::string& eps)
+    {
+        ProgramResult r = RunProgram({Gs(), "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", eps});
+        EXPECT_EQ(r.status, 0) << eps << ": " << r.out << r.err;
+        EXPECT_EQ(r.out + r.err, "") << eps;
+    }
+
+    std::string fConfig, fDir;
+};
+
+}  // namespace
+
+// One file per ink of the label, in the fixed order of the inks, each holding only its ink.
+TEST_F(EpsOutput, LabelGivesOneFilePerInkWithOnlyThatInk)
+{
+    if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    std::string out = fDir + "/print";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ProgramResult r = Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/label.eps",
+                              "--transcript", fDir + "/transcript.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> files = FilesIn(out);
+    ASSERT_EQ(files.size(), 8u) << ::testing::PrintToString(files);
+    std::vector<LayerFileName> names(files.size());
+    for (size_t i = 0; i < files.size(); ++i) ASSERT_TRUE(ParseLayerFileName(files[i], "label", names[i])) << files[i];
+    const std::string stamp = names[0].stamp;
+    EXPECT_LT(std::stoi(stamp.substr(0, 2)), 24) << stamp;
+    EXPECT_LT(std::stoi(stamp.substr(2, 2)), 60) << stamp;
+    EXPECT_LT(std::stoi(stamp.substr(4, 2)), 60) << stamp;
+
+    const std::set<std::string> everyInk = {"RawPrimer", "RawWhite", "RawSilver", "ZVW-MT-01A", "ZVW-MT-02K",
+                                            "Gold_03", "RawWhite_TOP", "RawClear", "CutContour"};
+    // The plates gs makes for each file and the ones that carry ink. Knock-outs are process
+    // colour 0 and print nothing; the silver file shows the full and the 50 % metallics with their
+    // grey stand-ins.
+    struct Layer {
+        const char* code;
+        std::set<std::string> plates, inked;
+    } layers[] = {
+        {"06", ProcessAnd({"RawPrimer"}), {"RawPrimer"}},
+        {"01", ProcessAnd({"RawWhite"}), {"RawWhite"}},
+        {"03", ProcessAnd({"RawSilver", "HST_EM_01", "HST_EM_02"}), {"RawSilver", "HST_EM_01", "HST_EM_02"}},
+        {"05", kProcess, kProcess},
+        {"04", ProcessAnd({"ZVW-MT-01A", "ZVW-MT-02K", "Gold_03"}), {"ZVW-MT-01A", "ZVW-MT-02K", "Gold_03"}},
+        {"01", ProcessAnd({"RawWhite_TOP"}), {"RawWhite_TOP"}},
+        {"02", ProcessAnd({"RawClear"}), {"RawClear"}},
+        {"99", ProcessAnd(everyInk), {}},  // inked: compared with the whole document below
+    };
+    const std::string firstEps = ReadFile(out + "/" + files[0]);
+    std::map<std::string, Plate> cutPlates, silverPlates;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(names[i].count, "08");
+        EXPECT_EQ(names[i].stamp, stamp);
+        EXPECT_EQ(std::stoi(names[i].number), (int)i + 1);
+        EXPECT_EQ(names[i].code, layers[i].code);
+
+        std::string path = out + "/" + files[i];
+        std::string eps = ReadFile(path);
+        EXPECT_EQ(eps.compare(0, 23, "%!PS-Adobe-3.0 EPSF-3.0"), 0);
+        ExpectGhostscriptReads(path);
+        // The invisible bounds rectangle makes every file of the run register with the others.
+        EXPECT_EQ(BoxLine(eps, "%%BoundingBox:"), BoxLine(firstEps, "%%BoundingBox:"));
+        EXPECT_EQ(BoxLine(eps, "%%HiResBoundingBox:"), BoxLine(firstEps, "%%HiResBoundingBox:"));
+
+        std::map<std::string, Plate> plates = Separate(path, 36);
+        EXPECT_EQ(Join(PlateNames(plates)), Join(layers[i].plates));
+        if (names[i].code == "99") cutPlates = plates;
+        else EXPECT_EQ(Join(InkedPlates(plates)), Join(layers[i].inked));
+        if (names[i].code == "03") silverPlates = plates;
+    }
+
+    // Silver: the full-metallic frame (x 5.7-12.8 on the left) gets HST_EM_01, the 50 % medal
+    // (centre 45.4, 51) HST_EM_02, and neither takes the other's place.
+    ASSERT_TRUE(silverPlates.count("HST_EM_01") && silverPlates.count("HST_EM_02"));
+    int ury = 0;
+    std::sscanf(BoxLine(firstEps, "%%BoundingBox:").c_str(), "%%%%BoundingBox: %*d %*d %*d %d", &ury);
+    ASSERT_GT(ury, 0);
+    auto at36 = [&](const Plate& p, double x, double y) { return p.Ink((int)(x / 2), (int)((ury - y) / 2)); };
+    EXPECT_EQ(at36(silverPlates["HST_EM_01"], 9, 100), 255);
+    EXPECT_EQ(at36(silverPlates["HST_EM_02"], 9, 100), 0);
+    EXPECT_EQ(at36(silverPlates["HST_EM_02"], 45.4, 51), 255);
+    EXPECT_EQ(at36(silverPlates["HST_EM_01"], 45.4, 51), 0);
+
+    // Cut: every painted object is copied, so the cut file prints what the whole document prints
+    // (the one-file output of the same document, whose bounds rectangle is the same).
+    ASSERT_FALSE(cutPlates.empty());
+    EXPECT_GT(cutPlates["CutContour"].InkedPixels(), 0u);
+    std::string whole = fDir + "/whole.eps";
+    ASSERT_EQ(Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=false", "--output", whole}).status, 0);
+    ASSERT_EQ(BoxLine(ReadFile(whole), "%%BoundingBox:"), BoxLine(firstEps, "%%BoundingBox:"));
+    std::map<std::string, Plate> wholePlates = Separate(whole, 36);
+    EXPECT_EQ(Join(InkedPlates(cutPlates)), Join(InkedPlates(wholePlates)));
+    for (const auto& p : wholePlates) {
+        const Plate& cut = cutPlates[p.first];
+        ASSERT_EQ(cut.pixels.size(), p.second.pixels.size()) << p.first;
+        size_t differ = 0;
+        for (size_t k = 0; k < cut.pixels.size(); ++k) differ += cut.pixels[k] != p.second.pixels[k];
+        EXPECT_EQ(differ, 0u) << p.first << " differs between the cut file and the whole document";
+    }
+
+    nlohmann::json transcript = nlohmann::json::parse(ReadFile(fDir + "/transcript.json"));
+    EXPECT_EQ(transcript["exitStatus"], 0);
+    EXPECT_EQ(transcript["alerts"].size(), 0u) << transcript["alerts"].dump();
+    std::vector<std::string> written;
+    for (const auto& f : transcript["filesWritten"]) written.push_back(f.get<std::string>());
+    std::vector<std::string> expected;
+    for (const std::string& f : files) expected.push_back(out + "/" + f);
+    EXPECT_EQ(written, expected);
+}
+
+// Whatever the command does or fails at, the document it leaves is the one it was given.
+TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
+{
+    if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    const std::string noData = EnglishText("kNoDataError2Msg");
+    const std::string badGradient = EnglishText("kNotGradientSpecialLayerMsg");
+    ASSERT_EQ(noData.find("(no "), std::string::npos) << noData;
+    ASSERT_EQ(badGradient.find("(no "), std::string::npos) << badGradient;
+    char formatted[256];
+    std::snprintf(formatted, sizeof formatted, EnglishText("kErrorMsg").c_str(), 0x43414E54 /* the host's 'CANT' */);
+    const std::string writeFailed = formatted;
+
+    struct Case {
+        const char* what;
+        std::string doc;
+        bool layered;
+        bool answerDialog;  // --output given
+        int status;
+        std::string alert;         // "" when none is expected
+        size_t filesWritten;       // in the output folder
+        bool singleFileAtOutput;   // the one file is exactly the --output path
+        bool missingFolder = false;  // the chosen path lies in a folder that does not exist
+    } cases[] = {
+        {"layered label", kLabel, true, true, 0, "", 8, false},
+        {"one file", kLabel, false, true, 0, "", 1, true},
+        {"save dialog cancelled", kLabel, true, false, 3, "", 0, false},
+        {"empty document", Fixture("eps_empty_layer.json"), true, true, 1, noData, 0, false},
+        {"empty document, one file", Fixture("eps_empty_layer.json"), false, true, 1, noData, 0, false},
+        {"art only on hidden layers", Fixture("eps_art_on_hidden_layers.json"), true, true, 1, noData, 0, false},
+        {"spot gradient to grey", Fixture("eps_spot_gradient_to_grey.json"), true, true, 1, badGradient, 0, false},
+        // Writing the first layer file fails after the layers were built and hidden.
+        {"write fails half-way", kLabel, true, true, 1, writeFailed, 0, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = fDir + "/out" + std::to_string(++n);
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        // A foreign extension: the one-file form keeps the chosen name as it is.
+        std::string chosen = out + (c.missingFolder ? "/missing" : "") + (c.layered ? "/print.eps" : "/print.rip");
+        std::vector<std::string> args = {"run", c.doc, "eps", "--pref",
+                                         std::string("PrintLayerCheck=") + (c.layered ? "true" : "false"),
+                                         "--save", fDir + "/after.json", "--transcript", fDir + "/transcript.json"};
+        if (c.answerDialog) args.insert(args.end(), {"--output", chosen});
+        ProgramResult r = Zvhost(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(ReadFile(fDir + "/after.json"), CanonicalSave(c.doc));
+
+        std::vector<std::string> files = FilesIn(out);
+        EXPECT_EQ(files.size(), c.filesWritten) << ::testing::PrintToString(files);
+        if (c.singleFileAtOutput && files.size() == 1) {
+            EXPECT_EQ(files[0], "print.rip");
+            ExpectGhostscriptReads(chosen);
+        }
+
+        nlohmann::json transcript = nlohmann::json::parse(ReadFile(fDir + "/transcript.json"));
+        EXPECT_EQ(transcript["exitStatus"], c.status);
+        EXPECT_EQ(transcript["filesWritten"].size(), c.filesWritten);
+        if (c.alert.empty()) {
+            EXPECT_EQ(transcript["alerts"].size(), 0u) << transcript["alerts"].dump();
+        } else {
+            ASSERT_EQ(transcript["alerts"].size(), 1u) << transcript["alerts"].dump();
+            EXPECT_EQ(transcript["alerts"][0]["kind"], "error");
+            EXPECT_EQ(UnixLines(transcript["alerts"][0]["text"].get<std::string>()), c.alert);
+            EXPECT_NE(UnixLines(r.err).find(c.alert), std::string::npos) << r.err;
+            // These are found before the save dialog would open.
+            if (!c.missingFolder) EXPECT_EQ(transcript["choosers"].size(), 0u) << transcript["choosers"].dump();
+        }
+    }
+}
+
+// Text reaches the RIP as outlines only; the hidden, non-printing notes reach it not at all.
+TEST_F(EpsOutput, TextIsWrittenAsOutlines)
+{
+    if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    std::string out = fDir + "/print";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ASSERT_EQ(Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/label.eps"}).status,
+              0);
+    std::vector<std::string> files = FilesIn(out);
+    ASSERT_EQ(files.size(), 8u);
+    std::string colour;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        std::string eps = ReadFile(out + "/" + f);
+        EXPECT_EQ(eps.find("/FontName"), std::string::npos);
+        EXPECT_EQ(eps.find("%%DocumentNeededResources"), std::string::npos);
+        std::set<std::string> words = BodyWords(eps);
+        for (const char* op : {"findfont", "selectfont", "definefont", "show", "ashow", "widthshow", "xshow",
+                               "glyphshow", "setrgbcolor", "rg"})
+            EXPECT_EQ(words.count(op), 0u) << op;  // the only RGB paint of the label is the hidden note's
+        if (f.size() > 10 && f.compare(f.size() - 10, 10, "_04_05.eps") == 0) colour = out + "/" + f;
+    }
+    ASSERT_FALSE(colour.empty());
+
+    // The title "AURORA" (100 % black, 26 pt, baseline at (87.9, 98.6)) is the only full black:
+    // its glyphs cover part of the box of its letters, and nothing outside that box is as black
+    // (the sky behind carries at most 10 % black).
+    std::map<std::string, Plate> plates = Separate(colour, 72);
+    ASSERT_TRUE(plates.count("Black"));
+    const Plate& black = plates["Black"];
+    int ury = 0;
+    std::sscanf(BoxLine(ReadFile(colour), "%%BoundingBox:").c_str(), "%%%%BoundingBox: %*d %*d %*d %d", &ury);
+    ASSERT_GT(ury, 0);
+    const int left = 86, right = 215, bottom = 97, top = 121;
+    size_t inside = 0, outside = 0;
+    for (int y = 0; y < black.height; ++y)
+        for (int x = 0; x < black.width; ++x) {
+            if (black.Ink(x, y) < 200) continue;
+            double px = x + 0.5, py = ury - (y + 0.5);
+            (px >= left && px <= right && py >= bottom && py <= top ? inside : outside)++;
+        }
+    const size_t box = (size_t)(right - left) * (top - bottom);
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GT(inside, box / 6);
+    EXPECT_LT(inside, box * 5 / 6);
+}
+
+// A locked object still prints (the command unlocks what it measures) and is locked afterwards.
+TEST_F(EpsOutput, LockedObjectPrintsAndStaysLocked)
+{
+    if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    std::string doc = Fixture("eps_locked_white.json");
+    std::string before = CanonicalSave(doc);
+    ASSERT_NE(before.find("\"locked\": true"), std::string::npos);
+    std::string out = fDir + "/print";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ProgramResult r = Zvhost({"run", doc, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/locked.eps",
+                              "--save", fDir + "/after.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(fDir + "/after.json"), before);
+
+    // White first, then colour: the locked white rectangle (20, 20)-(100, 80) counts.
+    std::vector<std::string> files = FilesIn(out);
+    ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
+    LayerFileName white, colour;
+    ASSERT_TRUE(ParseLayerFileName(files[0], "locked", white)) << files[0];
+    ASSERT_TRUE(ParseLayerFileName(files[1], "locked", colour)) << files[1];
+    EXPECT_EQ(white.count + white.number + white.code, "020101");
+    EXPECT_EQ(colour.count + colour.number + colour.code, "020205");
+
+    std::map<std::string, Plate> plates = Separate(out + "/" + files[0], 36);
+    ASSERT_TRUE(plates.count("RawWhite"));
+    const Plate& w = plates["RawWhite"];
+    int ury = 0;
+    std::sscanf(BoxLine(ReadFile(out + "/" + files[0]), "%%BoundingBox:").c_str(),
+                "%%%%BoundingBox: %*d %*d %*d %d", &ury);
+    ASSERT_GT(ury, 0);
+    EXPECT_EQ(w.Ink(60 / 2, (ury - 50) / 2), 255);
+    // 80 × 60 pt at 36 dpi, give or take the edge pixels.
+    EXPECT_NEAR((double)w.InkedPixels(), 40.0 * 30.0, 40.0 + 30.0 + 1);
+    EXPECT_EQ(Join(InkedPlates(plates)), "{RawWhite}");
+}
