@@ -40,6 +40,30 @@ void Transcript::AddPluginProblem(const std::string& plugin, const std::string& 
 
 void Transcript::AddNote(const std::string& key, const nlohmann::json& value) { fNotes[key] = value; }
 
+size_t Transcript::AddDialogOpened(const std::string& className, const std::string& name, int id,
+                                   const std::string& title)
+{
+    fDialogs.push_back({{"class", className},
+                        {"name", name},
+                        {"id", id},
+                        {"title", title},
+                        {"steps", nlohmann::json::array()}});
+    return fDialogs.size() - 1;
+}
+
+void Transcript::AddDialogStep(size_t dialog, int step, const std::string& option, const std::string& outcome, bool ok)
+{
+    if (dialog >= fDialogs.size()) return;
+    fDialogs[dialog]["steps"].push_back({{"step", step}, {"option", option}, {"outcome", outcome}, {"ok", ok}});
+}
+
+void Transcript::SetDialogClosed(size_t dialog, const std::string& how, int returnCode)
+{
+    if (dialog >= fDialogs.size()) return;
+    fDialogs[dialog]["closed"] = how;
+    fDialogs[dialog]["returnCode"] = returnCode;
+}
+
 bool Transcript::HasErrorAlert() const
 {
     for (const auto& a : fAlerts)
@@ -64,7 +88,7 @@ nlohmann::json Transcript::ToJson() const
     }
     nlohmann::json out = {{"alerts", alerts},          {"choosers", fChoosers},
                           {"preferences", fPreferences}, {"filesWritten", fFiles},
-                          {"pluginProblems", fPlugins}};
+                          {"pluginProblems", fPlugins}, {"dialogsOpened", fDialogs}};
     for (auto it = fNotes.begin(); it != fNotes.end(); ++it) out[it.key()] = it.value();
     return out;
 }

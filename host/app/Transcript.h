@@ -1,6 +1,7 @@
 // What a run of the host showed and did: alerts, questions and their answers, file and folder
-// choices, preference changes, files written, plug-ins that failed to start. The command line
-// writes it as JSON (--transcript) and derives its exit status from it; tests assert on it.
+// choices, dialogs opened and the steps applied to them, preference changes, files written,
+// plug-ins that failed to start. The command line writes it as JSON (--transcript) and derives
+// its exit status from it; tests assert on it.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ public:
     void AddFileWritten(const std::string& path);
     void AddPluginProblem(const std::string& plugin, const std::string& problem);
     void AddNote(const std::string& key, const nlohmann::json& value);
+    // Dialogs opened (modal dialogs the dialog robot saw) and the steps applied to each.
+    // AddDialogOpened returns the dialog's number for the other two.
+    size_t AddDialogOpened(const std::string& className, const std::string& name, int id, const std::string& title);
+    void AddDialogStep(size_t dialog, int step, const std::string& option, const std::string& outcome, bool ok);
+    void SetDialogClosed(size_t dialog, const std::string& how, int returnCode);
+    const nlohmann::json& DialogsOpened() const { return fDialogs; }
 
     const std::vector<AlertRecord>& Alerts() const { return fAlerts; }
     bool HasErrorAlert() const;
@@ -43,6 +50,7 @@ private:
     nlohmann::json fPreferences = nlohmann::json::array();
     nlohmann::json fPlugins = nlohmann::json::array();
     nlohmann::json fNotes = nlohmann::json::object();
+    nlohmann::json fDialogs = nlohmann::json::array();
     std::vector<std::string> fFiles;
     int fCancelledChoosers = 0;
 };

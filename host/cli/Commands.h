@@ -28,4 +28,9 @@ struct ResolvedCommand {
 };
 bool ResolveCommandName(const std::string& command, ResolvedCommand& out);
 
+// Whether `run` asks a person through windows (message boxes, file choosers) rather than
+// answering from the command line: only with a display, a terminal on standard input, and none of
+// --output, --folder, --answer, --set, --press given.
+bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinIsTerminal);
+
 }  // namespace zvhost

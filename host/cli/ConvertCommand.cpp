@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "formats/EpsWriter.h"
+#include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 
 namespace zvhost {
@@ -48,18 +49,20 @@ int ConvertCommand(const CommandLine& cl)
                      out.c_str());
         return 2;
     }
-    if (inExt == ".svg" || inExt == ".pdf") {
-        std::fprintf(stderr, "zvhost: importing %s files is not in this build yet; convert reads .json documents\n",
-                     inExt == ".svg" ? "SVG" : "PDF");
+    if (inExt == ".pdf") {
+        std::fprintf(stderr, "zvhost: importing PDF files is not in this build yet; convert reads .json and .svg\n");
         return 2;
     }
-    if (inExt != ".json") {
-        std::fprintf(stderr, "zvhost: convert reads native documents (.json); '%s' is not one\n", in.c_str());
+    if (inExt != ".json" && inExt != ".svg" && inExt != ".svgz") {
+        std::fprintf(stderr, "zvhost: convert reads native documents (.json) and SVG drawings (.svg, .svgz); '%s' is neither\n",
+                     in.c_str());
         return 2;
     }
 
     std::string error;
-    std::unique_ptr<Document> doc = ReadNativeDocument(in, error);
+    std::vector<std::string> warnings;
+    std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
     if (!doc) {
         std::fprintf(stderr, "zvhost: %s\n", error.c_str());
         return 2;

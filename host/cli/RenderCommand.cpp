@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "Commands.h"
+#include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 #include "formats/PngRender.h"
 
@@ -191,9 +192,11 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
         return 2;
     }
     std::string ext = LowerExtension(in);
-    if (ext == ".json") {
+    if (ext == ".json" || ext == ".svg" || ext == ".svgz") {
         std::string error;
-        std::unique_ptr<Document> doc = ReadNativeDocument(in, error);
+        std::vector<std::string> warnings;
+        std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
+        for (const std::string& w : warnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
         if (!doc) {
             std::fprintf(stderr, "zvhost: %s\n", error.c_str());
             return 2;
@@ -233,7 +236,7 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
         return 0;
     }
     std::fprintf(stderr,
-                 "zvhost: render draws native documents (.json) and EPS or PDF files (.eps, .ps, .pdf); "
+                 "zvhost: render draws native documents (.json), SVG drawings (.svg) and EPS or PDF files (.eps, .ps, .pdf); "
                  "'%s' is none of these\n",
                  in.c_str());
     return 2;

@@ -1,7 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "Commands.h"
 #include "HostSetup.h"
+#include "app/DialogRobot.h"
+#include "app/GuiInteraction.h"
+#include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 
 namespace zvhost {
@@ -22,7 +27,57 @@ const Alias kAliases[] = {
     {"subtract", "Zelvane Subtract", 1},   {"about", "Zelvane About", 1},
     {"launcher", "Zelvane Launcher", 1},
 };
+bool DisplayNamedInEnvironment()
+{
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+// After the command: steps the dialogs did not use, a step that failed, a dialog the robot had to
+// cancel. Returns the run's exit status.
+int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
+{
+    Transcript& transcript = host.GetTranscript();
+    if (!robot.Error().empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", robot.Error().c_str());
+        transcript.AddNote("dialogError", robot.Error());
+        return 2;
+    }
+    if (robot.StepsUsed() < robot.StepCount()) {
+        nlohmann::json unused = nlohmann::json::array();
+        for (size_t i = robot.StepsUsed(); i < robot.StepCount(); ++i)
+            unused.push_back(DialogStepOption(robot.Steps()[i]));
+        transcript.AddNote("unusedDialogSteps", unused);
+        size_t first = robot.StepsUsed();
+        std::string message = "dialog step " + std::to_string(first + 1) + " (" +
+                              DialogStepOption(robot.Steps()[first]) + ") was not used: no dialog was open";
+        if (!host.HasDisplay()) message += " (there is no display, so no dialog can open)";
+        std::fprintf(stderr, "zvhost: %s\n", message.c_str());
+        transcript.AddNote("dialogError", message);
+        return 2;
+    }
+    for (const std::string& title : robot.SystemDialogsCancelled()) {
+        std::fprintf(stderr, "zvhost: the system dialog \"%s\" was cancelled: a batch run cannot answer it\n",
+                     title.c_str());
+        if (status == 0) status = 3;
+    }
+    if (robot.ClosedForLackOfSteps()) {
+        std::fprintf(stderr, "zvhost: dialog closed by the robot: no more steps (--set ITEM=VALUE and --press ITEM "
+                             "answer it)\n");
+        if (status == 0) return 3;
+    }
+    return status;
+}
 }  // namespace
+
+bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinIsTerminal)
+{
+    bool answersGiven = cl.output || cl.folder || cl.answer || !cl.dialogSteps.empty();
+    return displayNamed && stdinIsTerminal && !answersGiven;
+}
 
 bool ResolveCommandName(const std::string& command, ResolvedCommand& out)
 {
@@ -51,11 +106,12 @@ int RunCommand(const CommandLine& cl)
     }
     const std::string& docPath = cl.args[0];
     const std::string& command = cl.args[1];
-    // Options whose machinery is not in this build are refused rather than ignored.
-    if (!cl.dialogSteps.empty()) {
-        std::fprintf(stderr, "zvhost: --set and --press need the dialog robot, which this build does not have yet\n");
+    std::vector<DialogStep> steps;
+    if (std::string err = ParseDialogSteps(cl.dialogSteps, steps); !err.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;
     }
+    // Options whose machinery is not in this build are refused rather than ignored.
     if (!cl.select.empty()) {
         std::fprintf(stderr, "zvhost: --select needs the art selection machinery, which this build does not have yet\n");
         return 2;
@@ -70,21 +126,33 @@ int RunCommand(const CommandLine& cl)
         return 2;
     }
     std::string error;
-    std::unique_ptr<Document> doc = ReadNativeDocument(docPath, error);
+    std::vector<std::string> importWarnings;
+    std::unique_ptr<Document> doc = ReadDocument(docPath, error, importWarnings);
+    for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
     if (!doc) {
         std::fprintf(stderr, "zvhost: %s\n", error.c_str());
         return 2;
     }
 
-    BatchInteraction ui;
-    ui.answer = cl.answer;
-    ui.output = cl.output;
-    ui.folder = cl.folder;
-    Host host(OptionsFromCommandLine(cl), ui);
+    BatchInteraction batch;
+    batch.answer = cl.answer;
+    batch.output = cl.output;
+    batch.folder = cl.folder;
+    GuiInteraction gui(batch);
+    bool useGui = RunUsesGuiInteraction(cl, DisplayNamedInEnvironment(), isatty(0));
+    Host host(OptionsFromCommandLine(cl), useGui ? static_cast<UserInteraction&>(gui) : batch);
+    // A batch run never waits for a person: the robot drives every dialog the plug-in opens,
+    // with the --set/--press steps, and cancels those the steps leave open.
+    std::unique_ptr<DialogRobot> robot;
+    if (!useGui) {
+        robot = std::make_unique<DialogRobot>(std::move(steps), &host.GetTranscript());
+        robot->Install();
+    }
     if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
         std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;
     }
+    if (!importWarnings.empty()) host.GetTranscript().AddNote("importWarnings", importWarnings);
     StartPlugins(host);
     host.SetCurrentDocument(std::move(doc));
 
@@ -100,6 +168,7 @@ int RunCommand(const CommandLine& cl)
     ASErr err = host.GoMenuItem(item);
     if (err) host.GetTranscript().AddNote("commandResult", err);
     int status = ExitStatusFor(host);
+    if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.
     if (cl.save) {
         std::string serr = host.CurrentDocument() ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)

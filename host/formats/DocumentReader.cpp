@@ -1,0 +1,47 @@
+#include "DocumentReader.h"
+
+#include <cctype>
+
+#include "NativeDocument.h"
+#include "SvgImport.h"
+#include "app/AtomicFile.h"
+
+namespace zvhost {
+
+std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text, &error)) return nullptr;
+    std::string_view head(text.data(), std::min<size_t>(text.size(), 512));
+    if (LooksLikeSvg(head)) {
+        // Compressed drawings are read from the file, which the XML parser uncompresses.
+        if (text.size() >= 2 && (unsigned char)text[0] == 0x1f && (unsigned char)text[1] == 0x8b)
+            return ReadSvgDocument(path, error, warnings);
+        return ReadSvgDocumentText(text, path, error, warnings);
+    }
+    size_t i = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
+    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+    if (text.compare(i, 5, "%PDF-") == 0) {
+        error = path + ": importing PDF files is not in this build yet; zvhost reads native documents (.json) and SVG";
+        return nullptr;
+    }
+    if (text.compare(i, 4, "%!PS") == 0) {
+        error = path + ": this is a PostScript/EPS file; zvhost reads native documents (.json) and SVG drawings "
+                       "(`zvhost render` draws EPS files)";
+        return nullptr;
+    }
+    if (i < text.size() && text[i] == '<') {
+        // XML that does not start like SVG (a processing instruction of another kind, say): the
+        // SVG reader says what it is.
+        return ReadSvgDocumentText(text, path, error, warnings);
+    }
+    if (i < text.size() && text[i] != '{') {
+        error = path + ": not a document zvhost can read: expected a native document (JSON, starting with '{') "
+                       "or an SVG drawing (XML)";
+        return nullptr;
+    }
+    return ReadNativeDocumentText(text, path, error);
+}
+
+}  // namespace zvhost

@@ -1,0 +1,16 @@
+// Opening a document whatever its format: the host's own JSON documents and SVG drawings,
+// told apart by their first bytes (not by the file's name).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Document.h"
+
+namespace zvhost {
+
+// Reads `path` into a new document. On failure returns null and an `error` naming the file and
+// what is wrong. `warnings` receives what an import left out or changed, by element.
+std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings);
+
+}  // namespace zvhost

@@ -1,0 +1,1773 @@
+#include "SvgImport.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "SvgGeometry.h"
+#include "SvgStyle.h"
+#include "app/AtomicFile.h"
+
+namespace zvhost {
+
+using svg::Matrix;
+using svg::Point;
+using svg::Rgb;
+using svg::Subpath;
+
+namespace {
+
+const char kSvgNs[] = "http://www.w3.org/2000/svg";
+const char kXlinkNs[] = "http://www.w3.org/1999/xlink";
+const char kInkscapeNs[] = "http://www.inkscape.org/namespaces/inkscape";
+const char kSodipodiNs[] = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
+const char kOsbNs[] = "http://www.openswatchbook.org/uri/2009/osb";
+
+// Messages of one kind beyond this count are summed up in one line.
+constexpr int kWarningsPerKind = 20;
+// Nesting of <use> and groups beyond which a file is taken as malicious or broken.
+constexpr int kMaxDepth = 200;
+
+struct ImportError {
+    std::string message;
+};
+
+const char* Name(const xmlNode* n)
+{
+    return reinterpret_cast<const char*>(n->name);
+}
+
+bool InNamespace(const xmlNode* n, const char* ns)
+{
+    return n->ns && n->ns->href && std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0;
+}
+
+// An SVG element: in the SVG namespace, or in none (files written without xmlns).
+bool IsSvg(const xmlNode* n)
+{
+    return n && n->type == XML_ELEMENT_NODE && (!n->ns || InNamespace(n, kSvgNs));
+}
+
+bool Is(const xmlNode* n, const char* name)
+{
+    return IsSvg(n) && std::strcmp(Name(n), name) == 0;
+}
+
+std::string AttrValue(const xmlAttr* a)
+{
+    if (!a->children) return std::string();
+    if (!a->children->next && a->children->type == XML_TEXT_NODE && a->children->content)
+        return reinterpret_cast<const char*>(a->children->content);
+    xmlChar* s = xmlNodeListGetString(a->doc, a->children, 1);
+    std::string out = s ? reinterpret_cast<const char*>(s) : "";
+    xmlFree(s);
+    return out;
+}
+
+// An attribute without a namespace (ns == null) or in namespace `ns`.
+std::optional<std::string> Attr(const xmlNode* n, const char* name, const char* ns = nullptr)
+{
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
+        bool attrNs = a->ns && a->ns->href;
+        if (ns ? (attrNs && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0) : !attrNs)
+            return AttrValue(a);
+    }
+    return std::nullopt;
+}
+
+std::string AttrOr(const xmlNode* n, const char* name, const std::string& fallback = std::string())
+{
+    std::optional<std::string> v = Attr(n, name);
+    return v ? *v : fallback;
+}
+
+// xlink:href or SVG 2's plain href.
+std::optional<std::string> Href(const xmlNode* n)
+{
+    if (auto v = Attr(n, "href", kXlinkNs)) return v;
+    return Attr(n, "href");
+}
+
+// "path#logo", or "path (line 12)" for an element without id.
+std::string Describe(const xmlNode* n)
+{
+    std::string id = AttrOr(n, "id");
+    if (!id.empty()) return std::string(Name(n)) + "#" + id;
+    return std::string(Name(n)) + " (line " + std::to_string(xmlGetLineNo(n)) + ")";
+}
+
+// "url(#id)" → "id"; "" for anything else.
+std::string UrlId(std::string_view v)
+{
+    v = svg::Trim(v);
+    if (v.rfind("url(", 0) != 0) return std::string();
+    size_t close = v.find(')');
+    if (close == std::string_view::npos) return std::string();
+    std::string_view inner = svg::Trim(v.substr(4, close - 4));
+    if (!inner.empty() && (inner.front() == '"' || inner.front() == '\'')) inner = inner.substr(1, inner.size() - 2);
+    if (inner.empty() || inner[0] != '#') return std::string();
+    return std::string(inner.substr(1));
+}
+
+// ------------------------------------------------------------------ computed style
+
+struct Paint {
+    enum Kind { kNone, kColor, kUrl, kCurrent } kind = kNone;
+    Rgb rgb;
+    std::string url;
+    // The fallback after url(...): none, a colour, or nothing given.
+    enum Fallback { kNoFallback, kFallbackNone, kFallbackColor } fallback = kNoFallback;
+    Rgb fallbackRgb;
+};
+
+struct Style {
+    // Inherited.
+    Paint fill{Paint::kColor, {0, 0, 0}, {}, Paint::kNoFallback, {}};
+    Paint stroke;
+    double fillOpacity = 1, strokeOpacity = 1;
+    double strokeWidth = 1, miterLimit = 4, dashOffset = 0;
+    std::vector<double> dash;
+    bool evenOdd = false, clipEvenOdd = false;
+    AILineCap cap = kAIButtCap;
+    AILineJoin join = kAIMiterJoin;
+    Rgb color;
+    std::string fontFamily = "sans-serif";
+    double fontSize = 16;
+    int fontWeight = 400;
+    bool italic = false;
+    bool visible = true;
+    std::string textAnchor = "start";
+    std::string fontSpecification;
+    bool markers = false;  // marker / marker-start / -mid / -end set
+    // Not inherited.
+    double opacity = 1;
+    bool display = true;
+    std::string clipPath, mask, filter, blend = "normal";
+
+    void ResetUninherited()
+    {
+        opacity = 1;
+        display = true;
+        clipPath.clear();
+        mask.clear();
+        filter.clear();
+        blend = "normal";
+    }
+};
+
+// The presentation attributes the importer reads (also as CSS properties).
+const char* const kProperties[] = {
+    "fill", "stroke", "fill-opacity", "stroke-opacity", "stroke-width", "stroke-miterlimit", "stroke-dasharray",
+    "stroke-dashoffset", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin", "color", "font-family",
+    "font-size", "font-weight", "font-style", "visibility", "text-anchor", "opacity", "display", "clip-path",
+    "mask", "filter", "mix-blend-mode", "marker", "marker-start", "marker-mid", "marker-end", "stop-color",
+    "stop-opacity"};
+
+bool IsProperty(const char* name)
+{
+    for (const char* p : kProperties)
+        if (std::strcmp(p, name) == 0) return true;
+    return false;
+}
+
+double ClampOpacity(const std::string& v, double fallback)
+{
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (end == v.c_str()) return fallback;
+    if (*end == '%') d /= 100;
+    return std::clamp(d, 0.0, 1.0);
+}
+
+bool ParsePaint(const std::string& v, Paint& out)
+{
+    std::string_view s = svg::Trim(v);
+    if (s == "none" || s == "transparent") {
+        out = Paint{};
+        return true;
+    }
+    if (s == "currentColor") {
+        out = Paint{};
+        out.kind = Paint::kCurrent;
+        return true;
+    }
+    if (s.rfind("url(", 0) == 0) {
+        out = Paint{};
+        out.kind = Paint::kUrl;
+        out.url = UrlId(s);
+        size_t close = s.find(')');
+        std::string_view rest = svg::Trim(s.substr(close == std::string_view::npos ? s.size() : close + 1));
+        if (rest == "none") out.fallback = Paint::kFallbackNone;
+        else if (!rest.empty() && svg::ParseColor(rest, out.fallbackRgb)) out.fallback = Paint::kFallbackColor;
+        return true;
+    }
+    Rgb rgb;
+    if (!svg::ParseColor(s, rgb)) return false;
+    out = Paint{};
+    out.kind = Paint::kColor;
+    out.rgb = rgb;
+    return true;
+}
+
+std::string FirstFamily(const std::string& v)
+{
+    std::string_view s = svg::Trim(v);
+    size_t comma = s.find(',');
+    s = svg::Trim(s.substr(0, comma));
+    if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"')) s = s.substr(1, s.size() - 2);
+    return std::string(s);
+}
+
+// ------------------------------------------------------------------ the importer
+
+struct Bounds {
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;  // user space, y down
+    void Add(Point p)
+    {
+        l = std::min(l, p.x);
+        r = std::max(r, p.x);
+        t = std::min(t, p.y);
+        b = std::max(b, p.y);
+    }
+    bool Empty() const { return !(r >= l && b >= t); }
+};
+
+class Importer {
+public:
+    Importer(xmlDoc* xml, const std::string& path, std::vector<std::string>& warnings)
+        : fXml(xml), fPath(path), fWarnings(warnings)
+    {
+    }
+    std::unique_ptr<Document> Run();
+
+private:
+    // ---- warnings
+    void Warn(const std::string& kind, const std::string& message);
+    void FinishWarnings();
+
+    // ---- set-up
+    void IndexIds(xmlNode* n);
+    void ReadStyleSheets(xmlNode* n);
+    void SetUpPage(xmlNode* root);
+
+    // ---- style
+    Style Compute(const xmlNode* n, const Style& parent);
+    void ApplyProperty(Style& s, const std::string& name, const std::string& value, const Style& parent,
+                       const xmlNode* n);
+    bool PaintColor(const Paint& paint, const Style& style, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                    const xmlNode* n, const char* which, AIColor& out);
+    AIPathStyle PathStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry, const xmlNode* n,
+                          double& opacity);
+    CustomColor* SwatchColor(const xmlNode* swatch, const Rgb& rgb);
+    bool GradientColor(const xmlNode* g, const Matrix& ctm, const std::vector<Subpath>& geometry, const xmlNode* n,
+                       AIColor& out);
+
+    // ---- elements
+    void Children(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth);
+    void Element(const xmlNode* n, const Style& parentStyle, const Matrix& parentCtm, ArtObject* parent, int depth);
+    ArtObject* Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth);
+    ArtObject* Place(std::unique_ptr<ArtObject> art, ArtObject* parent);
+    bool Geometry(const xmlNode* n, std::vector<Subpath>& out);
+    ArtObject* Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent);
+    ArtObject* Text(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent);
+    ArtObject* FlowText(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent);
+    ArtObject* Image(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent);
+    ArtObject* Use(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth);
+    void ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& ctm, ArtObject* group);
+    void CommonAttributes(const xmlNode* n, const Style& style, ArtObject* art);
+    void Layers(xmlNode* root, const Style& rootStyle);
+
+    // ---- helpers
+    double Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s);
+    Matrix Page(const Matrix& ctm) const { return fPage.Then(ctm); }
+    std::vector<AIPathSegment> Segments(const Subpath& s, const Matrix& m, bool& closed) const;
+    const xmlNode* Lookup(const std::string& id) const
+    {
+        auto it = fIds.find(id);
+        return it == fIds.end() ? nullptr : it->second;
+    }
+
+    xmlDoc* fXml;
+    std::string fPath;
+    std::vector<std::string>& fWarnings;
+    std::map<std::string, int> fWarningCounts;
+    std::unique_ptr<Document> fDoc;
+    std::unordered_map<std::string, const xmlNode*> fIds;
+    svg::StyleSheet fSheet;
+    Matrix fPage;                       // user space → page points, y up
+    double fViewportW = 0, fViewportH = 0;  // user units, for percentages
+    std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
+    std::unordered_map<const xmlNode*, Gradient*> fGradients;
+    std::unordered_set<std::string> fGradientNames;
+    std::unordered_set<const xmlNode*> fActiveUses;
+    Layer* fLooseLayer = nullptr;
+};
+
+void Importer::Warn(const std::string& kind, const std::string& message)
+{
+    int& count = fWarningCounts[kind];
+    if (++count <= kWarningsPerKind) fWarnings.push_back(message);
+}
+
+void Importer::FinishWarnings()
+{
+    for (const auto& [kind, count] : fWarningCounts)
+        if (count > kWarningsPerKind)
+            fWarnings.push_back("... and " + std::to_string(count - kWarningsPerKind) + " more " + kind +
+                                " warnings like those above");
+}
+
+void Importer::IndexIds(xmlNode* n)
+{
+    for (xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (auto id = Attr(c, "id")) fIds.emplace(*id, c);  // the first element of an id wins
+        if (c->children) IndexIds(c->children);
+    }
+}
+
+void Importer::ReadStyleSheets(xmlNode* n)
+{
+    for (xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (Is(c, "style")) {
+            std::string css;
+            for (xmlNode* t = c->children; t; t = t->next)
+                if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content)
+                    css += reinterpret_cast<const char*>(t->content);
+            fSheet.Add(css);
+        } else if (c->children) {
+            ReadStyleSheets(c->children);
+        }
+    }
+}
+
+double Importer::Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s)
+{
+    std::optional<std::string> v = Attr(n, name);
+    if (!v || svg::Trim(*v).empty()) return fallback;
+    double out;
+    if (svg::ParseLength(*v, out, percentOf, s.fontSize)) return out;
+    Warn("attribute", "attribute " + std::string(name) + "=\"" + *v + "\" of " + Describe(n) +
+                          " is not a length (taken as " + std::to_string(fallback) + ")");
+    return fallback;
+}
+
+void Importer::SetUpPage(xmlNode* root)
+{
+    std::vector<double> vb;
+    bool hasViewBox = false;
+    if (auto v = Attr(root, "viewBox")) {
+        if (svg::ParseNumberList(*v, vb) && vb.size() == 4 && vb[2] > 0 && vb[3] > 0) hasViewBox = true;
+        else Warn("viewBox", "viewBox=\"" + *v + "\" of the svg element is not four numbers with a positive size (ignored)");
+    }
+    // The page size in px: width/height in absolute units, else the viewBox's size, else the
+    // bounds SVG gives a viewport without a size (300 × 150).
+    auto size = [&](const char* name, double viewBoxSize, double fallback) {
+        std::optional<std::string> v = Attr(root, name);
+        double out;
+        if (v && svg::Trim(*v).find('%') == std::string_view::npos && svg::ParseLength(*v, out) && out > 0) return out;
+        if (v && !svg::Trim(*v).empty() && svg::Trim(*v).find('%') == std::string_view::npos)
+            Warn("attribute", std::string(name) + "=\"" + *v + "\" of the svg element is not a positive length (ignored)");
+        return hasViewBox ? viewBoxSize : fallback;
+    };
+    double wPx = size("width", hasViewBox ? vb[2] : 0, 300);
+    double hPx = size("height", hasViewBox ? vb[3] : 0, 150);
+    Matrix view;  // user space → viewport px
+    if (hasViewBox) {
+        double sx = wPx / vb[2], sy = hPx / vb[3];
+        std::string par = std::string(svg::Trim(AttrOr(root, "preserveAspectRatio", "xMidYMid meet")));
+        if (par.rfind("none", 0) == 0) {
+            view = {sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy};
+        } else {
+            bool slice = par.find("slice") != std::string::npos;
+            double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+            double ax = par.find("xMin") != std::string::npos ? 0 : par.find("xMax") != std::string::npos ? 1 : 0.5;
+            double ay = par.find("YMin") != std::string::npos ? 0 : par.find("YMax") != std::string::npos ? 1 : 0.5;
+            view = {s, 0, 0, s, -vb[0] * s + (wPx - vb[2] * s) * ax, -vb[1] * s + (hPx - vb[3] * s) * ay};
+        }
+        fViewportW = vb[2];
+        fViewportH = vb[3];
+    } else {
+        fViewportW = wPx;
+        fViewportH = hPx;
+    }
+    double wPt = wPx * 0.75, hPt = hPx * 0.75;
+    fPage = Matrix{0.75, 0, 0, -0.75, 0, hPt}.Then(view);
+    fDoc->artboards = {{AIRealRect{0, hPt, wPt, 0}}};
+    // The document measures in the unit the file's width is written in.
+    std::string w = AttrOr(root, "width");
+    if (w.find("mm") != std::string::npos) fDoc->rulerUnits = kMillimetersUnits;
+    else if (w.find("cm") != std::string::npos) fDoc->rulerUnits = kCentimetersUnits;
+    else if (w.find("in") != std::string::npos) fDoc->rulerUnits = kInchesUnits;
+    else if (w.find("pt") != std::string::npos) fDoc->rulerUnits = kPointsUnits;
+    else fDoc->rulerUnits = kPixelsUnits;
+}
+
+void Importer::ApplyProperty(Style& s, const std::string& name, const std::string& rawValue, const Style& parent,
+                             const xmlNode* n)
+{
+    std::string value(svg::Trim(rawValue));
+    if (value == "inherit") {
+        if (name == "fill") s.fill = parent.fill;
+        else if (name == "stroke") s.stroke = parent.stroke;
+        else if (name == "opacity") s.opacity = parent.opacity;
+        else if (name == "display") s.display = parent.display;
+        return;
+    }
+    auto bad = [&]() {
+        Warn("style", "style " + name + ":" + value + " of " + Describe(n) + " is not understood (ignored)");
+    };
+    if (name == "fill" || name == "stroke") {
+        Paint p;
+        if (!ParsePaint(value, p)) return bad();
+        (name == "fill" ? s.fill : s.stroke) = p;
+    } else if (name == "fill-opacity") {
+        s.fillOpacity = ClampOpacity(value, s.fillOpacity);
+    } else if (name == "stroke-opacity") {
+        s.strokeOpacity = ClampOpacity(value, s.strokeOpacity);
+    } else if (name == "opacity") {
+        s.opacity = ClampOpacity(value, s.opacity);
+    } else if (name == "stroke-width") {
+        double w;
+        if (!svg::ParseLength(value, w, std::hypot(fViewportW, fViewportH) / std::sqrt(2.0), s.fontSize) || w < 0)
+            return bad();
+        s.strokeWidth = w;
+    } else if (name == "stroke-miterlimit") {
+        double m = std::strtod(value.c_str(), nullptr);
+        if (m >= 1) s.miterLimit = m;
+    } else if (name == "stroke-dasharray") {
+        s.dash.clear();
+        if (value == "none") return;
+        std::string list = value;
+        for (char& c : list)
+            if (c == ',') c = ' ';
+        std::vector<double> v;
+        // Lengths with units are rare in dash arrays; px numbers are what programs write.
+        if (!svg::ParseNumberList(list, v)) {
+            v.clear();
+            size_t i = 0;
+            while (i < list.size()) {
+                while (i < list.size() && list[i] == ' ') ++i;
+                size_t j = list.find(' ', i);
+                std::string item = list.substr(i, j == std::string::npos ? std::string::npos : j - i);
+                if (!item.empty()) {
+                    double len;
+                    if (!svg::ParseLength(item, len, 0, s.fontSize)) return bad();
+                    v.push_back(len);
+                }
+                if (j == std::string::npos) break;
+                i = j;
+            }
+        }
+        double sum = 0;
+        for (double d : v) {
+            if (d < 0) return bad();
+            sum += d;
+        }
+        if (sum > 0) s.dash = v;
+    } else if (name == "stroke-dashoffset") {
+        double o;
+        if (svg::ParseLength(value, o, 0, s.fontSize)) s.dashOffset = o;
+    } else if (name == "fill-rule") {
+        s.evenOdd = value == "evenodd";
+    } else if (name == "clip-rule") {
+        s.clipEvenOdd = value == "evenodd";
+    } else if (name == "stroke-linecap") {
+        s.cap = value == "round" ? kAIRoundCap : value == "square" ? kAIProjectingCap : kAIButtCap;
+    } else if (name == "stroke-linejoin") {
+        s.join = value == "round" ? kAIRoundJoin : value == "bevel" ? kAIBevelJoin : kAIMiterJoin;
+    } else if (name == "color") {
+        Rgb c;
+        if (svg::ParseColor(value, c)) s.color = c;
+    } else if (name == "font-family") {
+        std::string f = FirstFamily(value);
+        if (!f.empty()) s.fontFamily = f;
+    } else if (name == "-inkscape-font-specification") {
+        s.fontSpecification = FirstFamily(value);
+    } else if (name == "font-size") {
+        static const std::pair<const char*, double> kKeywords[] = {
+            {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
+        for (const auto& [k, px] : kKeywords)
+            if (value == k) {
+                s.fontSize = px;
+                return;
+            }
+        double size;
+        if (!svg::ParseLength(value, size, parent.fontSize, parent.fontSize) || size <= 0) return bad();
+        s.fontSize = size;
+    } else if (name == "font-weight") {
+        if (value == "bold" || value == "bolder") s.fontWeight = 700;
+        else if (value == "normal" || value == "lighter") s.fontWeight = 400;
+        else if (int w = std::atoi(value.c_str()); w > 0) s.fontWeight = w;
+    } else if (name == "font-style") {
+        s.italic = value == "italic" || value == "oblique";
+    } else if (name == "visibility") {
+        s.visible = value == "visible";
+    } else if (name == "text-anchor") {
+        s.textAnchor = value;
+    } else if (name == "display") {
+        s.display = value != "none";
+    } else if (name == "clip-path") {
+        s.clipPath = value == "none" ? std::string() : value;
+    } else if (name == "mask") {
+        s.mask = value == "none" ? std::string() : value;
+    } else if (name == "filter") {
+        s.filter = value == "none" ? std::string() : value;
+    } else if (name == "mix-blend-mode") {
+        static const std::pair<const char*, const char*> kModes[] = {
+            {"normal", "normal"},         {"multiply", "multiply"},     {"screen", "screen"},
+            {"overlay", "overlay"},       {"soft-light", "softLight"},  {"hard-light", "hardLight"},
+            {"color-dodge", "colorDodge"}, {"color-burn", "colorBurn"}, {"darken", "darken"},
+            {"lighten", "lighten"},       {"difference", "difference"}, {"exclusion", "exclusion"},
+            {"hue", "hue"},               {"saturation", "saturation"}, {"color", "color"},
+            {"luminosity", "luminosity"}};
+        for (const auto& [svgName, modelName] : kModes)
+            if (value == svgName) {
+                s.blend = modelName;
+                return;
+            }
+        Warn("blend", "blend mode " + value + " of " + Describe(n) + " (not imported; normal used)");
+    } else if (name == "marker" || name == "marker-start" || name == "marker-mid" || name == "marker-end") {
+        s.markers = value != "none";
+    }
+}
+
+Style Importer::Compute(const xmlNode* n, const Style& parent)
+{
+    Style s = parent;
+    s.ResetUninherited();
+    // Presentation attributes, then the style sheet, then the style attribute.
+    for (const xmlAttr* a = n->properties; a; a = a->next)
+        if (!a->ns && IsProperty(reinterpret_cast<const char*>(a->name)))
+            ApplyProperty(s, reinterpret_cast<const char*>(a->name), AttrValue(a), parent, n);
+    svg::Declarations decls;
+    if (!fSheet.Empty()) fSheet.Match(Name(n), AttrOr(n, "id"), AttrOr(n, "class"), decls);
+    if (auto style = Attr(n, "style")) svg::ParseDeclarations(*style, decls);
+    for (const auto& [name, value] : decls) ApplyProperty(s, name, value, parent, n);
+    return s;
+}
+
+// A naive conversion for the alternate of a spot colour.
+AIFourColorStyle RgbToCmyk(const Rgb& c)
+{
+    double k = 1 - std::max({c.r, c.g, c.b});
+    if (k >= 1) return {0, 0, 0, 1};
+    return {(1 - c.r - k) / (1 - k), (1 - c.g - k) / (1 - k), (1 - c.b - k) / (1 - k), k};
+}
+
+AIColor RgbColor(const Rgb& c)
+{
+    AIColor out{};
+    out.kind = kThreeColor;
+    out.c.rgb = {c.r, c.g, c.b};
+    return out;
+}
+
+// The gradients of an href chain, the element itself first.
+std::vector<const xmlNode*> GradientChain(const xmlNode* g, const std::unordered_map<std::string, const xmlNode*>& ids)
+{
+    std::vector<const xmlNode*> chain;
+    while (g && chain.size() < 32 && std::find(chain.begin(), chain.end(), g) == chain.end()) {
+        chain.push_back(g);
+        std::optional<std::string> href = Href(g);
+        if (!href || href->empty() || (*href)[0] != '#') break;
+        auto it = ids.find(href->substr(1));
+        g = it == ids.end() ? nullptr : it->second;
+        if (g && !(Is(g, "linearGradient") || Is(g, "radialGradient"))) break;
+    }
+    return chain;
+}
+
+bool IsSwatch(const xmlNode* g)
+{
+    std::optional<std::string> s = Attr(g, "swatch", kInkscapeNs);
+    if (s && (*s == "solid" || *s == "gradient")) return *s == "solid";
+    std::optional<std::string> osb = Attr(g, "paint", kOsbNs);
+    return osb && *osb == "solid";
+}
+
+struct Stop {
+    double offset;
+    Rgb rgb;
+    double opacity;
+};
+
+CustomColor* Importer::SwatchColor(const xmlNode* swatch, const Rgb& rgb)
+{
+    auto it = fSwatches.find(swatch);
+    if (it != fSwatches.end()) return it->second;
+    std::string name;
+    if (auto label = Attr(swatch, "label", kInkscapeNs); label && !label->empty()) name = *label;
+    if (name.empty()) name = AttrOr(swatch, "id");
+    CustomColor* color = fDoc->FindCustomColor(name);
+    if (!color) {
+        AICustomColor def{};
+        def.kind = kCustomFourColor;
+        def.f = RgbToCmyk(rgb);
+        def.rgb = {rgb.r, rgb.g, rgb.b};
+        def.flag = kCustomSpotColor;
+        color = fDoc->NewCustomColor(name, def);
+        Swatch* sw = fDoc->InsertSwatch((int)fDoc->Swatches().size());
+        sw->name = name;
+        sw->color.kind = kCustomColor;
+        sw->color.c.c = {color, 0};
+    }
+    fSwatches.emplace(swatch, color);
+    return color;
+}
+
+bool Importer::GradientColor(const xmlNode* g, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                             const xmlNode* n, AIColor& out)
+{
+    std::vector<const xmlNode*> chain = GradientChain(g, fIds);
+    // Stops come from the first gradient of the chain that has any.
+    const xmlNode* vector = nullptr;
+    std::vector<Stop> stops;
+    for (const xmlNode* link : chain) {
+        for (const xmlNode* c = link->children; c; c = c->next) {
+            if (!Is(c, "stop")) continue;
+            Style plain;
+            Style st = Compute(c, plain);
+            Rgb rgb{0, 0, 0};
+            double opacity = 1;
+            svg::Declarations decls;
+            if (auto v = Attr(c, "stop-color")) decls.emplace_back("stop-color", *v);
+            if (auto v = Attr(c, "stop-opacity")) decls.emplace_back("stop-opacity", *v);
+            if (auto style = Attr(c, "style")) svg::ParseDeclarations(*style, decls);
+            for (const auto& [name, value] : decls) {
+                if (name == "stop-color") {
+                    if (value == "currentColor") rgb = st.color;
+                    else svg::ParseColor(value, rgb);
+                } else if (name == "stop-opacity") {
+                    opacity = ClampOpacity(value, 1);
+                }
+            }
+            double offset = 0;
+            std::string o = AttrOr(c, "offset", "0");
+            char* end = nullptr;
+            offset = std::strtod(o.c_str(), &end);
+            if (end && *end == '%') offset /= 100;
+            offset = std::clamp(offset, 0.0, 1.0);
+            if (!stops.empty()) offset = std::max(offset, stops.back().offset);
+            stops.push_back({offset, rgb, opacity});
+        }
+        if (!stops.empty()) {
+            vector = link;
+            break;
+        }
+    }
+    // A named swatch anywhere in the chain makes a spot colour.
+    for (const xmlNode* link : chain) {
+        if (!IsSwatch(link)) continue;
+        Rgb rgb = stops.empty() ? Rgb{0, 0, 0} : stops.front().rgb;
+        out.kind = kCustomColor;
+        out.c.c = {SwatchColor(link, rgb), 0};
+        return true;
+    }
+    if (stops.empty()) return false;  // SVG: a gradient without stops paints nothing
+    if (stops.size() == 1) {
+        out = RgbColor(stops[0].rgb);
+        return true;
+    }
+
+    auto attr = [&](const char* name) -> std::optional<std::string> {
+        for (const xmlNode* link : chain)
+            if (Is(link, Name(g)) || std::strcmp(name, "gradientUnits") == 0 || std::strcmp(name, "gradientTransform") == 0 ||
+                std::strcmp(name, "spreadMethod") == 0)
+                if (auto v = Attr(link, name)) return v;
+        return std::nullopt;
+    };
+    bool boxUnits = attr("gradientUnits").value_or("objectBoundingBox") != "userSpaceOnUse";
+    Matrix gradientTransform;
+    if (auto t = attr("gradientTransform")) {
+        std::string err;
+        if (!svg::ParseTransform(*t, gradientTransform, err))
+            Warn("transform", "gradientTransform of " + Describe(g) + ": " + err + " (ignored)");
+    }
+    if (auto spread = attr("spreadMethod"); spread && *spread != "pad")
+        Warn("spread", "spreadMethod " + *spread + " of " + Describe(g) + " used by " + Describe(n) +
+                           " (not imported; the end colours are extended)");
+    Matrix box;
+    if (boxUnits) {
+        Bounds b;
+        for (const Subpath& s : geometry)
+            for (const Point& p : s.points) b.Add(p);
+        if (b.Empty() || b.r - b.l <= 0 || b.b - b.t <= 0) {
+            // SVG: a bounding-box gradient on a flat object is not painted.
+            return false;
+        }
+        box = {b.r - b.l, 0, 0, b.b - b.t, b.l, b.t};
+    }
+    auto coord = [&](const char* name, const char* fallback, double percentOf) {
+        std::string v = attr(name).value_or(fallback);
+        double out = 0;
+        std::string_view t = svg::Trim(v);
+        if (boxUnits) {
+            char* end = nullptr;
+            std::string s(t);
+            out = std::strtod(s.c_str(), &end);
+            if (end && *end == '%') out /= 100;
+        } else if (!svg::ParseLength(t, out, percentOf)) {
+            out = 0;
+        }
+        return out;
+    };
+
+    Gradient*& model = fGradients[vector];
+    bool radial = Is(g, "radialGradient");
+    if (!model || model->gradientType != (radial ? kRadialGradient : kLinearGradient)) {
+        model = fDoc->NewGradient();
+        std::string base = AttrOr(vector, "id", "gradient");
+        if (auto label = Attr(vector, "label", kInkscapeNs); label && !label->empty()) base = *label;
+        std::string name = base;
+        for (int k = 2; fGradientNames.count(name); ++k) name = base + " " + std::to_string(k);
+        fGradientNames.insert(name);
+        model->name = name;
+        model->gradientType = radial ? kRadialGradient : kLinearGradient;
+        model->stops.clear();
+        for (const Stop& s : stops) {
+            AIGradientStop stop{};
+            stop.rampPoint = s.offset * 100;
+            stop.midPoint = 50;
+            stop.color = RgbColor(s.rgb);
+            stop.opacity = s.opacity;
+            model->stops.push_back(stop);
+        }
+    }
+    Matrix full = Page(ctm).Then(box).Then(gradientTransform);
+    out = AIColor{};
+    out.kind = kGradient;
+    AIGradientStyle& gs = out.c.b;
+    gs.gradient = model;
+    gs.matrix = {full.a, full.b, full.c, full.d, full.e, full.f};
+    if (radial) {
+        double cx = coord("cx", "50%", fViewportW), cy = coord("cy", "50%", fViewportH);
+        double r = coord("r", "50%", std::hypot(fViewportW, fViewportH) / std::sqrt(2.0));
+        double fx = attr("fx") ? coord("fx", "", fViewportW) : cx, fy = attr("fy") ? coord("fy", "", fViewportH) : cy;
+        gs.gradientOrigin = {cx, cy};
+        gs.gradientLength = r;
+        gs.gradientAngle = 0;
+        double d = std::hypot(fx - cx, fy - cy);
+        gs.hiliteLength = r > 0 ? d / r : 0;
+        gs.hiliteAngle = d > 0 ? std::atan2(fy - cy, fx - cx) * 180 / M_PI : 0;
+    } else {
+        double x1 = coord("x1", "0%", fViewportW), y1 = coord("y1", "0%", fViewportH);
+        double x2 = coord("x2", "100%", fViewportW), y2 = coord("y2", "0%", fViewportH);
+        gs.gradientOrigin = {x1, y1};
+        gs.gradientLength = std::hypot(x2 - x1, y2 - y1);
+        gs.gradientAngle = std::atan2(y2 - y1, x2 - x1) * 180 / M_PI;
+        gs.hiliteAngle = 0;
+        gs.hiliteLength = 0;
+    }
+    return true;
+}
+
+bool Importer::PaintColor(const Paint& paint, const Style& style, const Matrix& ctm,
+                          const std::vector<Subpath>& geometry, const xmlNode* n, const char* which, AIColor& out)
+{
+    switch (paint.kind) {
+    case Paint::kNone: return false;
+    case Paint::kColor: out = RgbColor(paint.rgb); return true;
+    case Paint::kCurrent: out = RgbColor(style.color); return true;
+    case Paint::kUrl: break;
+    }
+    auto fallback = [&]() {
+        if (paint.fallback != Paint::kFallbackColor) return false;
+        out = RgbColor(paint.fallbackRgb);
+        return true;
+    };
+    const xmlNode* target = Lookup(paint.url);
+    if (!target) {
+        Warn("reference", std::string(which) + " of " + Describe(n) + " refers to #" + paint.url +
+                              ", which the file does not have" + (paint.fallback == Paint::kFallbackColor ? " (its fallback colour used)" : " (not painted)"));
+        return fallback();
+    }
+    if (Is(target, "linearGradient") || Is(target, "radialGradient")) {
+        if (GradientColor(target, ctm, geometry, n, out)) return true;
+        return false;
+    }
+    std::string kind = Name(target);
+    Warn(kind, kind + " " + which + " (" + Describe(target) + ") on " + Describe(n) + " (not imported; " +
+                   (paint.fallback == Paint::kFallbackColor ? "its fallback colour used)" : "not painted)"));
+    return fallback();
+}
+
+AIPathStyle Importer::PathStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                                const xmlNode* n, double& opacity)
+{
+    AIPathStyle style{};
+    style.fill.color.kind = kNoneColor;
+    style.stroke.color.kind = kNoneColor;
+    style.stroke.width = 1;
+    style.stroke.miterLimit = 4;
+    style.resolution = 800;
+    style.fillPaint = PaintColor(s.fill, s, ctm, geometry, n, "fill", style.fill.color);
+    if (!style.fillPaint) style.fill.color.kind = kNoneColor;
+    style.evenodd = s.evenOdd;
+    Matrix page = Page(ctm);
+    double scale = std::sqrt(std::fabs(page.Determinant()));
+    style.strokePaint = s.strokeWidth > 0 && PaintColor(s.stroke, s, ctm, geometry, n, "stroke", style.stroke.color);
+    if (!style.strokePaint) style.stroke.color.kind = kNoneColor;
+    style.stroke.width = s.strokeWidth * scale;
+    style.stroke.cap = s.cap;
+    style.stroke.join = s.join;
+    style.stroke.miterLimit = s.miterLimit;
+    if (!s.dash.empty()) {
+        std::vector<double> dash = s.dash;
+        if (dash.size() % 2) dash.insert(dash.end(), s.dash.begin(), s.dash.end());
+        if (dash.size() > kAIMaxDashComponents) {
+            Warn("dash", "stroke-dasharray of " + Describe(n) + " has " + std::to_string(dash.size()) +
+                             " lengths; the first " + std::to_string(kAIMaxDashComponents) + " are kept");
+            dash.resize(kAIMaxDashComponents);
+        }
+        style.stroke.dash.length = (ai::int16)dash.size();
+        for (size_t i = 0; i < dash.size(); ++i) style.stroke.dash.array[i] = dash[i] * scale;
+        style.stroke.dash.offset = s.dashOffset * scale;
+    }
+    // The model has one opacity per object.
+    opacity = s.opacity;
+    if (style.fillPaint && style.strokePaint) {
+        opacity *= s.fillOpacity;
+        if (std::fabs(s.fillOpacity - s.strokeOpacity) > 1e-6)
+            Warn("opacity", "fill-opacity and stroke-opacity of " + Describe(n) +
+                                " differ (the object takes the fill's opacity)");
+    } else if (style.fillPaint) {
+        opacity *= s.fillOpacity;
+    } else if (style.strokePaint) {
+        opacity *= s.strokeOpacity;
+    }
+    if (s.markers) Warn("marker", "markers on " + Describe(n) + " (not imported)");
+    return style;
+}
+
+// ------------------------------------------------------------------ geometry
+
+void AppendLinePoints(std::vector<Point>& pts, Point from, Point to)
+{
+    pts.push_back({from.x + (to.x - from.x) / 3, from.y + (to.y - from.y) / 3});
+    pts.push_back({from.x + (to.x - from.x) * 2 / 3, from.y + (to.y - from.y) * 2 / 3});
+    pts.push_back(to);
+}
+
+Subpath Ellipse(double cx, double cy, double rx, double ry)
+{
+    Subpath s;
+    s.points.push_back({cx + rx, cy});
+    svg::AppendArc({cx + rx, cy}, rx, ry, 0, false, true, {cx - rx, cy}, s.points);
+    svg::AppendArc({cx - rx, cy}, rx, ry, 0, false, true, {cx + rx, cy}, s.points);
+    s.closed = true;
+    return s;
+}
+
+bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
+{
+    Style none;
+    std::string name = Name(n);
+    if (name == "path") {
+        svg::PathData data = svg::ParsePathData(AttrOr(n, "d"));
+        if (!data.error.empty())
+            Warn("path data", "path data of " + Describe(n) + ": " + data.error + " (drawn up to there)");
+        out = std::move(data.subpaths);
+        return true;
+    }
+    if (name == "rect") {
+        double x = Length(n, "x", fViewportW, 0, none), y = Length(n, "y", fViewportH, 0, none);
+        double w = Length(n, "width", fViewportW, 0, none), h = Length(n, "height", fViewportH, 0, none);
+        if (!(w > 0 && h > 0)) return false;
+        std::optional<std::string> rxa = Attr(n, "rx"), rya = Attr(n, "ry");
+        double rx = Length(n, "rx", fViewportW, 0, none), ry = Length(n, "ry", fViewportH, 0, none);
+        if (rxa && !rya) ry = rx;
+        if (rya && !rxa) rx = ry;
+        rx = std::clamp(rx, 0.0, w / 2);
+        ry = std::clamp(ry, 0.0, h / 2);
+        Subpath s;
+        s.closed = true;
+        if (rx > 0 && ry > 0) {
+            s.points.push_back({x + rx, y});
+            auto line = [&](Point to) { AppendLinePoints(s.points, s.points.back(), to); };
+            auto arc = [&](Point to) { svg::AppendArc(s.points.back(), rx, ry, 0, false, true, to, s.points); };
+            line({x + w - rx, y});
+            arc({x + w, y + ry});
+            line({x + w, y + h - ry});
+            arc({x + w - rx, y + h});
+            line({x + rx, y + h});
+            arc({x, y + h - ry});
+            line({x, y + ry});
+            arc({x + rx, y});
+        } else {
+            s.points.push_back({x, y});
+            AppendLinePoints(s.points, {x, y}, {x + w, y});
+            AppendLinePoints(s.points, {x + w, y}, {x + w, y + h});
+            AppendLinePoints(s.points, {x + w, y + h}, {x, y + h});
+        }
+        out.push_back(std::move(s));
+        return true;
+    }
+    if (name == "circle" || name == "ellipse") {
+        double cx = Length(n, "cx", fViewportW, 0, none), cy = Length(n, "cy", fViewportH, 0, none);
+        double rx, ry;
+        if (name == "circle") {
+            rx = ry = Length(n, "r", std::hypot(fViewportW, fViewportH) / std::sqrt(2.0), 0, none);
+        } else {
+            rx = Length(n, "rx", fViewportW, 0, none);
+            ry = Length(n, "ry", fViewportH, 0, none);
+            if (!Attr(n, "ry")) ry = rx;  // SVG 2: auto
+            if (!Attr(n, "rx")) rx = ry;
+        }
+        if (!(rx > 0 && ry > 0)) return false;
+        out.push_back(Ellipse(cx, cy, rx, ry));
+        return true;
+    }
+    if (name == "line") {
+        Point a{Length(n, "x1", fViewportW, 0, none), Length(n, "y1", fViewportH, 0, none)};
+        Point b{Length(n, "x2", fViewportW, 0, none), Length(n, "y2", fViewportH, 0, none)};
+        Subpath s;
+        s.points.push_back(a);
+        AppendLinePoints(s.points, a, b);
+        out.push_back(std::move(s));
+        return true;
+    }
+    if (name == "polyline" || name == "polygon") {
+        std::vector<double> v;
+        if (!svg::ParseNumberList(AttrOr(n, "points"), v))
+            Warn("attribute", "points of " + Describe(n) + " are not a list of numbers (drawn up to the error)");
+        if (v.size() % 2) v.pop_back();
+        if (v.size() < 4) return false;
+        Subpath s;
+        s.points.push_back({v[0], v[1]});
+        for (size_t i = 2; i + 1 < v.size(); i += 2) AppendLinePoints(s.points, s.points.back(), {v[i], v[i + 1]});
+        s.closed = name == "polygon";
+        out.push_back(std::move(s));
+        return true;
+    }
+    return false;
+}
+
+std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m, bool& closed) const
+{
+    std::vector<AIPathSegment> segs;
+    size_t count = s.SegmentCount();
+    segs.reserve(count + 1);
+    auto pt = [&](size_t i) {
+        Point p = m.Apply(s.points[i]);
+        return AIRealPoint{p.x, p.y};
+    };
+    AIRealPoint start = pt(0);
+    segs.push_back(AIPathSegment{start, start, start, true});
+    for (size_t k = 0; k < count; ++k) {
+        segs.back().out = pt(1 + 3 * k);
+        AIRealPoint in = pt(2 + 3 * k), p = pt(3 + 3 * k);
+        segs.push_back(AIPathSegment{p, in, p, true});
+    }
+    closed = s.closed;
+    if (closed && segs.size() > 1) {
+        // The closing curve is drawn from the last anchor to the first: an end that returns to the
+        // start is folded onto it.
+        const AIPathSegment& last = segs.back();
+        double tol = 1e-9 * (1 + std::fabs(start.h) + std::fabs(start.v));
+        if (std::fabs(last.p.h - start.h) <= tol && std::fabs(last.p.v - start.v) <= tol) {
+            segs.front().in = last.in;
+            segs.pop_back();
+        }
+    }
+    // Smooth points: handles on opposite sides in one line.
+    for (AIPathSegment& seg : segs) {
+        double ix = seg.in.h - seg.p.h, iy = seg.in.v - seg.p.v, ox = seg.out.h - seg.p.h, oy = seg.out.v - seg.p.v;
+        double li = std::hypot(ix, iy), lo = std::hypot(ox, oy);
+        if (li > 1e-9 && lo > 1e-9) {
+            double cross = (ix * oy - iy * ox) / (li * lo), dot = (ix * ox + iy * oy) / (li * lo);
+            seg.corner = !(std::fabs(cross) < 1e-4 && dot < 0);
+        }
+    }
+    return segs;
+}
+
+// ------------------------------------------------------------------ elements
+
+ArtObject* Importer::Place(std::unique_ptr<ArtObject> art, ArtObject* parent)
+{
+    // Elements come in document order, back to front: each new one goes in front.
+    ArtObject* placed = fDoc->Adopt(std::move(art), kPlaceInsideOnTop, parent);
+    if (!placed) throw ImportError{fPath + ": the document model refused to place art read from it"};
+    return placed;
+}
+
+void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject* art)
+{
+    std::string label;
+    if (auto l = Attr(n, "label", kInkscapeNs)) label = *l;
+    art->name = !label.empty() ? label : AttrOr(n, "id");
+    if (!style.display || !style.visible) art->attributes |= kArtHidden;
+    if (auto locked = Attr(n, "insensitive", kSodipodiNs); locked && *locked != "false") art->attributes |= kArtLocked;
+    art->blend = style.blend;
+}
+
+ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
+{
+    std::vector<Subpath> geometry;
+    if (!Geometry(n, geometry) || geometry.empty()) return nullptr;
+    double opacity = 1;
+    AIPathStyle ps = PathStyle(style, ctm, geometry, n, opacity);
+    Matrix page = Page(ctm);
+    if (geometry.size() == 1) {
+        auto path = std::make_unique<PathArt>();
+        bool closed = false;
+        path->segments = Segments(geometry[0], page, closed);
+        path->closed = closed;
+        path->style = ps;
+        path->opacity = opacity;
+        CommonAttributes(n, style, path.get());
+        return Place(std::move(path), parent);
+    }
+    auto compound = std::make_unique<CompoundPathArt>();
+    compound->opacity = opacity;
+    CommonAttributes(n, style, compound.get());
+    ArtObject* placed = Place(std::move(compound), parent);
+    // Members in the order of the data; the first is in front.
+    for (auto it = geometry.rbegin(); it != geometry.rend(); ++it) {
+        auto member = std::make_unique<PathArt>();
+        bool closed = false;
+        member->segments = Segments(*it, page, closed);
+        member->closed = closed;
+        member->style = ps;
+        Place(std::move(member), placed);
+    }
+    return placed;
+}
+
+bool IsBlank(const char* s)
+{
+    for (; *s; ++s)
+        if (!std::isspace((unsigned char)*s)) return false;
+    return true;
+}
+
+ArtObject* Importer::Text(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
+{
+    auto preserveOf = [](const xmlNode* e, bool inherited) {
+        for (const xmlAttr* a = e->properties; a; a = a->next)
+            if (std::strcmp(reinterpret_cast<const char*>(a->name), "space") == 0 && a->ns)
+                return AttrValue(a) == "preserve";
+        return inherited;
+    };
+    bool preserve = preserveOf(n, false);
+    std::string text;
+    std::optional<Style> runStyle;  // the style of the first characters
+    std::optional<Point> origin;
+    if (Attr(n, "x") || Attr(n, "y"))
+        origin = Point{Length(n, "x", fViewportW, 0, style), Length(n, "y", fViewportH, 0, style)};
+    bool warnedStyles = false;
+    // Walks the text's children: character data and tspans (lines when sodipodi:role="line").
+    std::function<void(const xmlNode*, const Style&, bool, int)> walk = [&](const xmlNode* e, const Style& st, bool pre,
+                                                                         int depth) {
+        for (const xmlNode* c = e->children; c; c = c->next) {
+            if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content) {
+                // White space between the tspans of a pretty-printed file is layout, not text.
+                if (e == n && IsBlank(reinterpret_cast<const char*>(c->content)) &&
+                    ((c->prev && c->prev->type == XML_ELEMENT_NODE) || (c->next && c->next->type == XML_ELEMENT_NODE)))
+                    continue;
+                size_t before = text.size();
+                std::string piece;
+                for (const char* p = reinterpret_cast<const char*>(c->content); *p; ++p) {
+                    char ch = *p;
+                    if (ch == '\n' || ch == '\r') {
+                        if (pre) piece.push_back(' ');
+                        continue;
+                    }
+                    if (ch == '\t') ch = ' ';
+                    char prev = piece.empty() ? (text.empty() ? '\n' : text.back()) : piece.back();
+                    if (!pre && ch == ' ' && (prev == ' ' || prev == '\n')) continue;
+                    piece.push_back(ch);
+                }
+                text += piece;
+                if (text.size() > before && std::any_of(piece.begin(), piece.end(), [](char ch) { return ch != ' '; })) {
+                    if (!runStyle) {
+                        runStyle = st;
+                    } else if (!warnedStyles && (st.fontFamily != runStyle->fontFamily || st.fontSize != runStyle->fontSize ||
+                                                 st.fontWeight != runStyle->fontWeight || st.italic != runStyle->italic)) {
+                        warnedStyles = true;
+                        Warn("text", "mixed fonts in " + Describe(n) + " (the text takes the font of its first characters)");
+                    }
+                }
+                continue;
+            }
+            if (c->type != XML_ELEMENT_NODE) continue;
+            if (depth > 32) continue;
+            if (Is(c, "tspan") || Is(c, "a") || Is(c, "textPath") || Is(c, "tref")) {
+                if (Is(c, "textPath")) Warn("text", "text on a path in " + Describe(n) + " (set as straight text)");
+                if (Is(c, "tref")) {
+                    Warn("text", "tref in " + Describe(n) + " (not imported)");
+                    continue;
+                }
+                Style cs = Compute(c, st);
+                if (!cs.display) continue;
+                auto role = Attr(c, "role", kSodipodiNs);
+                bool line = role && *role == "line";
+                bool positioned = Attr(c, "x") && Attr(c, "y");
+                if (line || positioned) {
+                    if (!origin) origin = Point{Length(c, "x", fViewportW, 0, cs), Length(c, "y", fViewportH, 0, cs)};
+                    else if (!text.empty() || line) {
+                        // A new line (Inkscape writes each line as a tspan with its role).
+                        while (!text.empty() && text.back() == ' ' && !pre) text.pop_back();
+                        if (!(text.empty() && c == e->children)) text.push_back('\n');
+                    }
+                }
+                walk(c, cs, preserveOf(c, pre), depth + 1);
+            } else if (!InNamespace(c, kSvgNs) && c->ns) {
+                continue;  // editor data
+            } else if (!Is(c, "title") && !Is(c, "desc")) {
+                Warn("element", std::string(Name(c)) + " in " + Describe(n) + " (not imported)");
+            }
+        }
+    };
+    walk(n, style, preserve, 0);
+    // The first line break comes from the first line's tspan: drop it, and trailing spaces.
+    while (!text.empty() && text.front() == '\n') text.erase(text.begin());
+    if (!preserve)
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+    if (text.empty()) return nullptr;
+    const Style& ts = runStyle ? *runStyle : style;
+
+    auto art = std::make_unique<TextArt>(kTextFrameArt);
+    art->text = text;
+    std::string font = ts.fontFamily;
+    std::string face;
+    if (ts.fontWeight >= 600) face += " Bold";
+    if (ts.italic) face += " Italic";
+    art->font = font + face;
+    Matrix page = Page(ctm);
+    Point o = page.Apply(origin.value_or(Point{0, 0}));
+    art->origin = {o.x, o.y};
+    // The linear part of the page map, glyph space (y up) first flipped to SVG's y down.
+    double la = page.a, lb = page.b, lc = -page.c, ld = -page.d;
+    double scale = std::sqrt(std::fabs(la * ld - lb * lc));
+    art->size = ts.fontSize * scale;
+    if (scale > 0) {
+        AIRealMatrix m{la / scale, lb / scale, lc / scale, ld / scale, 0, 0};
+        auto near = [](double v, double w) { return std::fabs(v - w) < 1e-9; };
+        if (near(m.a, 1) && near(m.b, 0) && near(m.c, 0) && near(m.d, 1)) m = {1, 0, 0, 1, 0, 0};
+        art->matrix = m;
+    }
+    if (ts.textAnchor != "start")
+        Warn("text", "text-anchor:" + ts.textAnchor + " of " + Describe(n) + " (the text is placed from its start)");
+    double opacity = 1;
+    std::vector<Subpath> noGeometry;
+    // Gradients on text use the text's origin as their box (its glyphs are not laid out here).
+    Subpath box;
+    Point at = origin.value_or(Point{0, 0});
+    box.points = {{at.x, at.y - ts.fontSize}, {at.x + ts.fontSize * text.size() * 0.5, at.y}};
+    noGeometry.push_back(box);
+    Style paint = ts;
+    paint.opacity = style.opacity;  // a tspan's own opacity is not the text's
+    art->style = PathStyle(paint, ctm, noGeometry, n, opacity);
+    art->opacity = opacity;
+    CommonAttributes(n, style, art.get());
+    return Place(std::move(art), parent);
+}
+
+// Character data of an element and everything inside it, in document order, with white space
+// collapsed.
+void CollectAllText(const xmlNode* n, std::string& out)
+{
+    for (const xmlNode* c = n->children; c; c = c->next) {
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content) {
+            for (const char* p = reinterpret_cast<const char*>(c->content); *p; ++p) {
+                char ch = std::isspace((unsigned char)*p) ? ' ' : *p;
+                if (ch == ' ' && (out.empty() || out.back() == ' ')) continue;
+                out.push_back(ch);
+            }
+        } else if (c->type == XML_ELEMENT_NODE) {
+            CollectAllText(c, out);
+        }
+    }
+}
+
+ArtObject* Importer::FlowText(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
+{
+    // Inkscape's old flowed text: paragraphs flowed into regions. Kept as point text at the top
+    // left of the first region, one line per paragraph.
+    std::string text;
+    std::optional<Point> at;
+    Style paraStyle = style;
+    bool haveStyle = false;
+    for (const xmlNode* c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        std::string name = Name(c);
+        if (name == "flowRegion" && !at) {
+            for (const xmlNode* r = c->children; r; r = r->next) {
+                std::vector<Subpath> g;
+                if (r->type != XML_ELEMENT_NODE || !Geometry(r, g) || g.empty()) continue;
+                Bounds b;
+                for (const Subpath& sp : g)
+                    for (const Point& p : sp.points) b.Add(p);
+                at = Point{b.l, b.t};
+                break;
+            }
+        } else if (name == "flowPara" || name == "flowDiv") {
+            std::string line;
+            CollectAllText(c, line);
+            std::string_view trimmed = svg::Trim(line);
+            if (trimmed.empty()) continue;
+            if (!haveStyle) {
+                paraStyle = Compute(c, style);
+                haveStyle = true;
+            }
+            if (!text.empty()) text.push_back('\n');
+            text += trimmed;
+        }
+    }
+    if (text.empty()) {
+        Warn("text", "flowed text " + Describe(n) + " has no text (not imported)");
+        return nullptr;
+    }
+    Warn("text", "flowed text " + Describe(n) + " (imported as point text; its frame is not kept)");
+    Point origin = at.value_or(Point{0, 0});
+    auto art = std::make_unique<TextArt>(kTextFrameArt);
+    art->text = text;
+    art->font = paraStyle.fontFamily + (paraStyle.fontWeight >= 600 ? " Bold" : "") + (paraStyle.italic ? " Italic" : "");
+    Matrix page = Page(ctm);
+    Point o = page.Apply({origin.x, origin.y + paraStyle.fontSize});
+    art->origin = {o.x, o.y};
+    art->size = paraStyle.fontSize * std::sqrt(std::fabs(page.Determinant()));
+    double opacity = 1;
+    std::vector<Subpath> box(1);
+    box[0].points = {origin, {origin.x + 100, origin.y + paraStyle.fontSize}};
+    Style paint = paraStyle;
+    paint.opacity = style.opacity;
+    art->style = PathStyle(paint, ctm, box, n, opacity);
+    art->opacity = opacity;
+    CommonAttributes(n, style, art.get());
+    return Place(std::move(art), parent);
+}
+
+bool DecodeBase64(std::string_view in, std::vector<unsigned char>& out)
+{
+    int value = 0, bits = 0;
+    for (char ch : in) {
+        int v;
+        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
+        else if (ch == '+' || ch == '-') v = 62;
+        else if (ch == '/' || ch == '_') v = 63;
+        else if (ch == '=') break;
+        else if (std::isspace((unsigned char)ch) || ch == '%') continue;
+        else return false;
+        value = (value << 6) | v;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back((unsigned char)((value >> bits) & 0xFF));
+        }
+    }
+    return true;
+}
+
+// The pixel size a PNG file declares, false when `data` is not PNG.
+bool PngSize(const unsigned char* data, size_t size, double& w, double& h)
+{
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || std::memcmp(data, kSig, 8) != 0) return false;
+    auto u32 = [&](size_t at) {
+        return (double)((uint32_t)data[at] << 24 | (uint32_t)data[at + 1] << 16 | (uint32_t)data[at + 2] << 8 | data[at + 3]);
+    };
+    w = u32(16);
+    h = u32(20);
+    return true;
+}
+
+ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
+{
+    std::optional<std::string> href = Href(n);
+    if (!href || svg::Trim(*href).empty()) {
+        Warn("image", Describe(n) + " has no image (not imported)");
+        return nullptr;
+    }
+    std::string ref(svg::Trim(*href));
+    auto art = std::make_unique<ImageArt>(kRasterArt);
+    double pw = 0, ph = 0;
+    if (ref.rfind("data:", 0) == 0) {
+        size_t comma = ref.find(',');
+        std::string head = ref.substr(5, comma == std::string::npos ? 0 : comma - 5);
+        for (char& c : head) c = (char)std::tolower((unsigned char)c);
+        if (head.rfind("image/png", 0) != 0) {
+            Warn("image", "embedded " + (head.empty() ? std::string("data") : head.substr(0, head.find(';'))) + " image " +
+                              Describe(n) + " (not representable: the host embeds PNG images only; not imported)");
+            return nullptr;
+        }
+        if (head.find("base64") == std::string::npos ||
+            !DecodeBase64(std::string_view(ref).substr(comma + 1), art->png) ||
+            !PngSize(art->png.data(), art->png.size(), pw, ph)) {
+            Warn("image", "embedded image " + Describe(n) + " is not PNG data in base64 (not imported)");
+            return nullptr;
+        }
+    } else {
+        std::string file = ref;
+        if (file.rfind("file://", 0) == 0) file = file.substr(7);
+        if (file.find("://") != std::string::npos) {
+            Warn("image", "image " + Describe(n) + " links to " + ref + " on a network (not imported)");
+            return nullptr;
+        }
+        if (file[0] != '/') {
+            size_t slash = fPath.rfind('/');
+            if (slash != std::string::npos) file = fPath.substr(0, slash + 1) + file;
+        }
+        std::string bytes, err;
+        if (!ReadWholeFile(file, bytes, &err)) {
+            Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
+            return nullptr;
+        }
+        if (!PngSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pw, ph)) {
+            Warn("image", "image " + Describe(n) + " links to " + file +
+                              ", which is not a PNG file (not representable: the host places PNG images only; not imported)");
+            return nullptr;
+        }
+        art = std::make_unique<ImageArt>(kPlacedArt);
+        art->file = file;
+    }
+    double x = Length(n, "x", fViewportW, 0, style), y = Length(n, "y", fViewportH, 0, style);
+    double w = Length(n, "width", fViewportW, pw, style), h = Length(n, "height", fViewportH, ph, style);
+    if (!(w > 0 && h > 0)) return nullptr;
+    // preserveAspectRatio (default xMidYMid meet) fits the picture into the box.
+    std::string par = std::string(svg::Trim(AttrOr(n, "preserveAspectRatio", "xMidYMid meet")));
+    if (pw > 0 && ph > 0 && par.rfind("none", 0) != 0) {
+        bool slice = par.find("slice") != std::string::npos;
+        if (slice) Warn("image", "preserveAspectRatio slice of " + Describe(n) + " (the whole picture is shown)");
+        double s = slice ? std::max(w / pw, h / ph) : std::min(w / pw, h / ph);
+        double ax = par.find("xMin") != std::string::npos ? 0 : par.find("xMax") != std::string::npos ? 1 : 0.5;
+        double ay = par.find("YMin") != std::string::npos ? 0 : par.find("YMax") != std::string::npos ? 1 : 0.5;
+        x += (w - pw * s) * ax;
+        y += (h - ph * s) * ay;
+        w = pw * s;
+        h = ph * s;
+    }
+    Matrix page = Page(ctm);
+    if (std::fabs(page.b) > 1e-9 || std::fabs(page.c) > 1e-9 || page.a < 0 || page.d > 0)
+        Warn("image", "rotated, skewed or mirrored image " + Describe(n) + " (placed upright in its bounds)");
+    Bounds b;
+    for (Point p : {Point{x, y}, Point{x + w, y}, Point{x, y + h}, Point{x + w, y + h}}) b.Add(page.Apply(p));
+    art->bounds = {b.l, b.b, b.r, b.t};  // page y is up: top is the larger value
+    art->opacity = style.opacity;
+    CommonAttributes(n, style, art.get());
+    return Place(std::move(art), parent);
+}
+
+ArtObject* Importer::Use(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
+{
+    std::optional<std::string> href = Href(n);
+    const xmlNode* target = href && !href->empty() && (*href)[0] == '#' ? Lookup(href->substr(1)) : nullptr;
+    if (!target) {
+        Warn("reference", Describe(n) + " refers to " + href.value_or("nothing") + ", which the file does not have (not imported)");
+        return nullptr;
+    }
+    if (fActiveUses.count(target)) {
+        Warn("reference", Describe(n) + " refers to an element that contains it (not imported)");
+        return nullptr;
+    }
+    auto group = std::make_unique<GroupArt>();
+    group->opacity = style.opacity;
+    CommonAttributes(n, style, group.get());
+    ArtObject* g = Place(std::move(group), parent);
+    Matrix inner = ctm.Then(Matrix::Translate(Length(n, "x", fViewportW, 0, style), Length(n, "y", fViewportH, 0, style)));
+    fActiveUses.insert(target);
+    if (Is(target, "symbol")) {
+        if (Attr(target, "viewBox"))
+            Warn("symbol", "viewBox of " + Describe(target) + " used by " + Describe(n) + " (ignored; the symbol is placed at its own scale)");
+        Style ss = Compute(target, style);
+        Children(target, ss, inner, g, depth + 1);
+    } else {
+        Element(target, style, inner, g, depth + 1);
+    }
+    fActiveUses.erase(target);
+    return g;
+}
+
+void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& ctm, ArtObject* group)
+{
+    Matrix m = ctm;
+    if (auto t = Attr(clip, "transform")) {
+        Matrix ct;
+        std::string err;
+        if (svg::ParseTransform(*t, ct, err)) m = m.Then(ct);
+    }
+    if (AttrOr(clip, "clipPathUnits") == "objectBoundingBox")
+        Warn("clip", "clipPathUnits objectBoundingBox of " + Describe(clip) + " used by " + Describe(user) +
+                         " (taken as user space)");
+    if (Attr(clip, "clip-path") || AttrOr(clip, "style").find("clip-path") != std::string::npos)
+        Warn("clip", "a clip path on the clip path " + Describe(clip) + " (not imported)");
+    Style base;
+    Style clipStyle = Compute(clip, base);
+    std::vector<std::pair<Subpath, Matrix>> pieces;
+    bool evenOdd = false;
+    std::function<void(const xmlNode*, const Matrix&, const Style&, int)> collect = [&](const xmlNode* e, const Matrix& em,
+                                                                                      const Style& parentStyle, int depth) {
+        for (const xmlNode* c = e->children; c; c = c->next) {
+            if (!IsSvg(c) || depth > 16) continue;
+            Style cs = Compute(c, parentStyle);
+            if (!cs.display) continue;
+            Matrix cm = em;
+            if (auto t = Attr(c, "transform")) {
+                Matrix ct;
+                std::string err;
+                if (svg::ParseTransform(*t, ct, err)) cm = cm.Then(ct);
+            }
+            if (Is(c, "use")) {
+                std::optional<std::string> href = Href(c);
+                const xmlNode* target = href && !href->empty() ? Lookup(href->substr(1)) : nullptr;
+                if (target) {
+                    Matrix um = cm.Then(Matrix::Translate(Length(c, "x", fViewportW, 0, cs), Length(c, "y", fViewportH, 0, cs)));
+                    std::vector<Subpath> g;
+                    if (Geometry(target, g)) {
+                        Matrix tm = um;
+                        if (auto t = Attr(target, "transform")) {
+                            Matrix ct;
+                            std::string err;
+                            if (svg::ParseTransform(*t, ct, err)) tm = tm.Then(ct);
+                        }
+                        for (Subpath& s : g) pieces.emplace_back(std::move(s), Page(tm));
+                    }
+                }
+                continue;
+            }
+            if (Is(c, "text")) {
+                Warn("clip", "text in the clip path " + Describe(clip) + " (left out of the clip)");
+                continue;
+            }
+            if (Is(c, "g")) {
+                collect(c, cm, cs, depth + 1);
+                continue;
+            }
+            std::vector<Subpath> g;
+            if (Geometry(c, g)) {
+                evenOdd = cs.clipEvenOdd;
+                for (Subpath& s : g) {
+                    s.closed = true;
+                    pieces.emplace_back(std::move(s), Page(cm));
+                }
+            }
+        }
+    };
+    collect(clip, m, clipStyle, 0);
+    AIPathStyle style{};
+    style.fill.color.kind = kNoneColor;
+    style.stroke.color.kind = kNoneColor;
+    style.stroke.width = 1;
+    style.stroke.miterLimit = 4;
+    style.resolution = 800;
+    style.clip = true;
+    style.evenodd = evenOdd;
+    if (pieces.empty()) {
+        // An empty clip path hides everything: a clip of no area.
+        Point o = Page(ctm).Apply({0, 0});
+        Subpath s;
+        s.points = {o, o, o, o};
+        s.closed = true;
+        pieces.emplace_back(s, Matrix{});
+    }
+    auto member = [&](const std::pair<Subpath, Matrix>& piece) {
+        auto path = std::make_unique<PathArt>();
+        bool closed = false;
+        path->segments = Segments(piece.first, piece.second, closed);
+        path->closed = true;
+        path->style = style;
+        return path;
+    };
+    if (pieces.size() == 1) {
+        Place(member(pieces[0]), group);
+        return;
+    }
+    ArtObject* compound = Place(std::make_unique<CompoundPathArt>(), group);
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) Place(member(*it), compound);
+}
+
+void Importer::Children(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
+{
+    for (const xmlNode* c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) Element(c, style, ctm, parent, depth);
+}
+
+ArtObject* Importer::Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
+{
+    std::string name = Name(n);
+    if (name == "g" || name == "a" || name == "svg" || name == "switch") {
+        auto group = std::make_unique<GroupArt>();
+        group->opacity = style.opacity;
+        CommonAttributes(n, style, group.get());
+        ArtObject* g = Place(std::move(group), parent);
+        Matrix inner = ctm;
+        if (name == "svg") {
+            // A nested viewport: placed at x, y and scaled by its viewBox (its edges do not clip).
+            double x = Length(n, "x", fViewportW, 0, style), y = Length(n, "y", fViewportH, 0, style);
+            inner = inner.Then(Matrix::Translate(x, y));
+            std::vector<double> vb;
+            if (auto v = Attr(n, "viewBox"); v && svg::ParseNumberList(*v, vb) && vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
+                double w = Length(n, "width", fViewportW, vb[2], style), h = Length(n, "height", fViewportH, vb[3], style);
+                double s = std::min(w / vb[2], h / vb[3]);
+                inner = inner.Then(Matrix{s, 0, 0, s, -vb[0] * s + (w - vb[2] * s) / 2, -vb[1] * s + (h - vb[3] * s) / 2});
+            }
+        }
+        if (name == "switch") {
+            // The first child a viewer can show.
+            for (const xmlNode* c = n->children; c; c = c->next) {
+                if (!IsSvg(c) || Is(c, "foreignObject")) continue;
+                Element(c, style, inner, g, depth + 1);
+                break;
+            }
+        } else {
+            Children(n, style, inner, g, depth + 1);
+        }
+        return g;
+    }
+    if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
+        name == "polyline" || name == "polygon")
+        return Shape(n, style, ctm, parent);
+    if (name == "text") return Text(n, style, ctm, parent);
+    if (name == "image") return Image(n, style, ctm, parent);
+    if (name == "use") return Use(n, style, ctm, parent, depth);
+    if (name == "flowRoot") return FlowText(n, style, ctm, parent);
+    return nullptr;
+}
+
+void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix& parentCtm, ArtObject* parent, int depth)
+{
+    if (depth > kMaxDepth) throw ImportError{fPath + ": line " + std::to_string(xmlGetLineNo(n)) +
+                                             ": elements nested more than " + std::to_string(kMaxDepth) + " deep"};
+    if (!IsSvg(n)) {
+        // Editor data (sodipodi:namedview, metadata in other namespaces) draws nothing.
+        return;
+    }
+    std::string name = Name(n);
+    // Elements that are only referenced, or draw nothing.
+    static const char* const kQuiet[] = {"defs", "symbol", "clipPath", "mask", "pattern", "marker",
+                                         "linearGradient", "radialGradient", "filter", "style", "title",
+                                         "desc", "metadata", "meshgradient", "hatch", "font", "font-face",
+                                         "glyph", "missing-glyph", "cursor", "view", "solidcolor"};
+    for (const char* q : kQuiet)
+        if (name == q) return;
+    static const char* const kKnown[] = {"g", "a", "svg", "switch", "path", "rect", "circle", "ellipse", "line",
+                                         "polyline", "polygon", "text", "image", "use", "flowRoot"};
+    bool known = false;
+    for (const char* k : kKnown) known = known || name == k;
+    if (!known) {
+        if (name == "animate" || name == "animateTransform" || name == "animateMotion" || name == "set" ||
+            name == "animateColor")
+            Warn("animation", "animation " + Describe(n) + " (not imported; the still picture is kept)");
+        else if (name == "script")
+            Warn("script", "script " + Describe(n) + " (not imported)");
+        else
+            Warn("element", std::string(name == "foreignObject" ? "foreign content " : "element ") + Describe(n) +
+                                " (not imported)");
+        return;
+    }
+
+    Style style = Compute(n, parentStyle);
+    Matrix ctm = parentCtm;
+    if (auto t = Attr(n, "transform")) {
+        Matrix m;
+        std::string err;
+        if (!svg::ParseTransform(*t, m, err)) {
+            Warn("transform", "transform of " + Describe(n) + ": " + err + " (not imported)");
+            return;
+        }
+        ctm = ctm.Then(m);
+    }
+    if (!style.filter.empty()) Warn("filter", "filter on " + Describe(n) + " (not imported)");
+    if (!style.mask.empty()) Warn("mask", "mask on " + Describe(n) + " (not imported; shown unmasked)");
+
+    const xmlNode* clip = nullptr;
+    if (!style.clipPath.empty()) {
+        std::string id = UrlId(style.clipPath);
+        clip = id.empty() ? nullptr : Lookup(id);
+        if (!clip || !Is(clip, "clipPath")) {
+            Warn("reference", "clip-path of " + Describe(n) + " refers to " + style.clipPath +
+                                  ", which is not a clip path of the file (shown unclipped)");
+            clip = nullptr;
+        }
+    }
+    if (!clip) {
+        Build(n, style, ctm, parent, depth);
+        return;
+    }
+    // A clipping group: the clip path in front, the element behind it.
+    auto group = std::make_unique<GroupArt>();
+    group->clipped = true;
+    ArtObject* g = Place(std::move(group), parent);
+    Build(n, style, ctm, g, depth);
+    ClipPath(clip, n, ctm, g);
+}
+
+void Importer::Layers(xmlNode* root, const Style& rootStyle)
+{
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        std::optional<std::string> mode = Attr(c, "groupmode", kInkscapeNs);
+        if (Is(c, "g") && mode && *mode == "layer") {
+            Style style = Compute(c, rootStyle);
+            std::string title;
+            if (auto l = Attr(c, "label", kInkscapeNs)) title = *l;
+            if (title.empty()) title = AttrOr(c, "id", "Layer");
+            // Later layers are painted on top: each new one becomes the top layer.
+            Layer* layer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, title);
+            if (!layer) throw ImportError{fPath + ": the document model refused to add a layer"};
+            layer->title = title;
+            layer->visible = style.display && style.visible;
+            if (auto locked = Attr(c, "insensitive", kSodipodiNs); locked && *locked != "false") layer->editable = false;
+            layer->group->opacity = style.opacity;
+            layer->group->blend = style.blend;
+            Matrix ctm;
+            if (auto t = Attr(c, "transform")) {
+                std::string err;
+                if (!svg::ParseTransform(*t, ctm, err)) {
+                    Warn("transform", "transform of layer " + title + ": " + err + " (ignored)");
+                    ctm = Matrix{};
+                }
+            }
+            if (!style.filter.empty()) Warn("filter", "filter on layer " + title + " (not imported)");
+            if (!style.mask.empty()) Warn("mask", "mask on layer " + title + " (not imported; shown unmasked)");
+            ArtObject* into = layer->group;
+            if (!style.clipPath.empty()) {
+                std::string id = UrlId(style.clipPath);
+                const xmlNode* clip = id.empty() ? nullptr : Lookup(id);
+                if (clip && Is(clip, "clipPath")) {
+                    auto group = std::make_unique<GroupArt>();
+                    group->clipped = true;
+                    into = Place(std::move(group), layer->group);
+                    Children(c, style, ctm, into, 1);
+                    ClipPath(clip, c, ctm, into);
+                    continue;
+                }
+                Warn("reference", "clip-path of layer " + title + " refers to " + style.clipPath +
+                                      ", which is not a clip path of the file (shown unclipped)");
+            }
+            Children(c, style, ctm, into, 1);
+            continue;
+        }
+        if (!IsSvg(c)) continue;
+        static const char* const kNotDrawn[] = {"defs", "style", "title", "desc", "metadata", "symbol", "clipPath",
+                                                "mask", "pattern", "marker", "linearGradient", "radialGradient",
+                                                "filter", "script"};
+        bool drawn = true;
+        for (const char* nd : kNotDrawn) drawn = drawn && std::strcmp(Name(c), nd) != 0;
+        if (!drawn) {
+            if (std::strcmp(Name(c), "script") == 0) Warn("script", "script " + Describe(c) + " (not imported)");
+            continue;
+        }
+        if (!fLooseLayer) {
+            fLooseLayer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
+            if (!fLooseLayer) throw ImportError{fPath + ": the document model refused to add a layer"};
+            fLooseLayer->title = "Layer 1";
+        }
+        Element(c, rootStyle, Matrix{}, fLooseLayer->group, 1);
+    }
+    if (fDoc->Layers().empty()) {
+        Layer* layer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
+        if (layer) layer->title = "Layer 1";
+    }
+    if (!fDoc->Layers().empty()) fDoc->SetCurrentLayer(fDoc->Layers().front());
+}
+
+std::unique_ptr<Document> Importer::Run()
+{
+    xmlNode* root = xmlDocGetRootElement(fXml);
+    if (!root || !IsSvg(root) || std::strcmp(Name(root), "svg") != 0)
+        throw ImportError{fPath + ": line " + std::to_string(root ? xmlGetLineNo(root) : 1) + ": the root element is <" +
+                          (root ? std::string(Name(root)) : std::string()) + ">, not <svg> (not an SVG drawing)"};
+    fDoc = std::make_unique<Document>();
+    fDoc->path = fPath;
+    size_t slash = fPath.rfind('/');
+    fDoc->fileName = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
+    fDoc->colorModel = kDocRGBColor;
+    IndexIds(root);
+    ReadStyleSheets(root);
+    for (const std::string& sel : fSheet.ignoredSelectors)
+        Warn("css", "style sheet selector \"" + sel + "\" (not simple; its rules are not imported)");
+    SetUpPage(root);
+    Style base;
+    Style rootStyle = Compute(root, base);
+    if (Attr(root, "transform")) Warn("transform", "transform on the svg element (ignored)");
+    Layers(root, rootStyle);
+    FinishWarnings();
+    return std::move(fDoc);
+}
+
+std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const std::string& path, std::string& error,
+                                         std::vector<std::string>& warnings)
+{
+    if (!xml) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        std::string message = e && e->message ? e->message : "not well-formed XML";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        error = path + ": line " + std::to_string(e ? e->line : 0) + ": " + message + " (not a readable SVG file)";
+        xmlFreeParserCtxt(ctxt);
+        return nullptr;
+    }
+    std::unique_ptr<Document> doc;
+    try {
+        doc = Importer(xml, path, warnings).Run();
+    } catch (const ImportError& e) {
+        error = e.message;
+    } catch (const std::bad_alloc&) {
+        error = path + ": not enough memory to read the drawing";
+    }
+    xmlFreeDoc(xml);
+    xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+}  // namespace
+
+bool LooksLikeSvg(std::string_view head)
+{
+    if (head.size() >= 2 && (unsigned char)head[0] == 0x1f && (unsigned char)head[1] == 0x8b) return true;
+    if (head.size() >= 3 && (unsigned char)head[0] == 0xEF && (unsigned char)head[1] == 0xBB && (unsigned char)head[2] == 0xBF)
+        head.remove_prefix(3);
+    head = svg::Trim(head);
+    return head.rfind("<?xml", 0) == 0 || head.rfind("<svg", 0) == 0 || head.rfind("<!--", 0) == 0 ||
+           head.rfind("<!DOCTYPE", 0) == 0;
+}
+
+std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+{
+    xmlInitParser();
+    xmlParserCtxt* ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        error = path + ": not enough memory to read the drawing";
+        return nullptr;
+    }
+    // Reading from the file lets the parser undo gzip compression (.svgz).
+    xmlDoc* xml = xmlCtxtReadFile(ctxt, path.c_str(), nullptr, kParseOptions);
+    return ParseAndImport(ctxt, xml, path, error, warnings);
+}
+
+std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, std::string& error,
+                                              std::vector<std::string>& warnings)
+{
+    xmlInitParser();
+    xmlParserCtxt* ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        error = path + ": not enough memory to read the drawing";
+        return nullptr;
+    }
+    if (text.size() > (size_t)INT32_MAX) {
+        error = path + ": the file is too large";
+        xmlFreeParserCtxt(ctxt);
+        return nullptr;
+    }
+    xmlDoc* xml = xmlCtxtReadMemory(ctxt, text.data(), (int)text.size(), path.c_str(), nullptr, kParseOptions);
+    return ParseAndImport(ctxt, xml, path, error, warnings);
+}
+
+}  // namespace zvhost

@@ -1,0 +1,658 @@
+// SVG import: path data and transforms read right, Inkscape layers, named swatches, clipping,
+// compound fill rules, text kept as text, embedded images, and what cannot be represented named
+// in warnings; damaged files refused with the file and the line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/AtomicFile.h"
+#include "formats/DocumentReader.h"
+#include "formats/NativeDocument.h"
+#include "formats/SvgGeometry.h"
+#include "formats/SvgImport.h"
+#include "formats/SvgStyle.h"
+
+using namespace zvhost;
+using zvhost::svg::Point;
+
+namespace {
+
+const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/fixtures/svg/";
+constexpr double kMm = 72 / 25.4;
+
+struct Imported {
+    std::unique_ptr<Document> doc;
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+Imported ImportFile(const std::string& name)
+{
+    Imported r;
+    r.doc = ReadSvgDocument(kFixtures + name, r.error, r.warnings);
+    EXPECT_TRUE(r.doc) << r.error;
+    return r;
+}
+
+Imported ImportText(const std::string& text)
+{
+    Imported r;
+    r.doc = ReadSvgDocumentText(text, "/tmp/inline.svg", r.error, r.warnings);
+    return r;
+}
+
+std::vector<ArtObject*> Children(const ArtObject* parent)
+{
+    std::vector<ArtObject*> out;
+    for (ArtObject* c = parent->firstChild; c; c = c->next) out.push_back(c);
+    return out;
+}
+
+// Left, top, right, bottom of a path's anchors.
+AIRealRect AnchorBounds(const ArtObject* art)
+{
+    AIRealRect r{INFINITY, -INFINITY, -INFINITY, INFINITY};
+    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
+        if (a->type != kPathArt) return true;
+        for (const AIPathSegment& s : static_cast<PathArt*>(a)->segments) {
+            r.left = std::min(r.left, s.p.h);
+            r.right = std::max(r.right, s.p.h);
+            r.top = std::max(r.top, s.p.v);
+            r.bottom = std::min(r.bottom, s.p.v);
+        }
+        return true;
+    });
+    return r;
+}
+
+bool HasWarning(const std::vector<std::string>& warnings, const std::string& part)
+{
+    for (const std::string& w : warnings)
+        if (w.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const std::string& x : v) s += x + "\n";
+    return s;
+}
+
+// The point of a subpath's cubic piece `k` at parameter t.
+Point On(const svg::Subpath& s, size_t k, double t)
+{
+    const Point& p0 = s.points[3 * k];
+    const Point& p1 = s.points[3 * k + 1];
+    const Point& p2 = s.points[3 * k + 2];
+    const Point& p3 = s.points[3 * k + 3];
+    double u = 1 - t;
+    return {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ path data
+
+TEST(SvgPathData, CommandsGiveTheirAnchors)
+{
+    struct Case {
+        const char* d;
+        std::vector<std::vector<Point>> anchors;  // per subpath: start, then each segment's end
+        std::vector<bool> closed;
+    } cases[] = {
+        {"M10 20 L30 40", {{{10, 20}, {30, 40}}}, {false}},
+        {"m10 20 l20 20 20 0", {{{10, 20}, {30, 40}, {50, 40}}}, {false}},
+        {"M10 20 30 40 50 60", {{{10, 20}, {30, 40}, {50, 60}}}, {false}},
+        {"m10 10 20 0 0 20z", {{{10, 10}, {30, 10}, {30, 30}}}, {true}},
+        {"M0 0 H10 V10 h-5 v-5", {{{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 5}}}, {false}},
+        {"M0 0 1e1-5.5.5.5", {{{0, 0}, {10, -5.5}, {0.5, 0.5}}}, {false}},
+        {"M0 0 L10 0 Z M5 5 L6 6", {{{0, 0}, {10, 0}}, {{5, 5}, {6, 6}}}, {true, false}},
+        // After Z a drawing command starts a new subpath at the closed one's start.
+        {"M0 0 L10 10 Z L20 0", {{{0, 0}, {10, 10}}, {{0, 0}, {20, 0}}}, {true, false}},
+        // m after Z is relative to the closed subpath's start.
+        {"m5 5 l10 0 z m1 1 l1 0", {{{5, 5}, {15, 5}}, {{6, 6}, {7, 6}}}, {true, false}},
+        {"M0,0C10,0 10,10 0,10S-10,20 0,20", {{{0, 0}, {0, 10}, {0, 20}}}, {false}},
+        {"M0 0Q10 10 20 0T40 0", {{{0, 0}, {20, 0}, {40, 0}}}, {false}},
+        // A lone moveto draws nothing.
+        {"M5 5 M10 10 L20 20", {{{10, 10}, {20, 20}}}, {false}},
+    };
+    for (const Case& c : cases) {
+        svg::PathData data = svg::ParsePathData(c.d);
+        EXPECT_EQ(data.error, "") << c.d;
+        ASSERT_EQ(data.subpaths.size(), c.anchors.size()) << c.d;
+        for (size_t s = 0; s < c.anchors.size(); ++s) {
+            const svg::Subpath& sub = data.subpaths[s];
+            EXPECT_EQ(sub.closed, c.closed[s]) << c.d;
+            ASSERT_EQ(sub.SegmentCount() + 1, c.anchors[s].size()) << c.d << " subpath " << s;
+            for (size_t k = 0; k < c.anchors[s].size(); ++k) {
+                EXPECT_NEAR(sub.points[3 * k].x, c.anchors[s][k].x, 1e-9) << c.d << " anchor " << k;
+                EXPECT_NEAR(sub.points[3 * k].y, c.anchors[s][k].y, 1e-9) << c.d << " anchor " << k;
+            }
+        }
+    }
+}
+
+TEST(SvgPathData, SmoothCurvesMirrorThePreviousControlPoint)
+{
+    // S: the first control point mirrors (10, 10) about (0, 10).
+    svg::PathData s = svg::ParsePathData("M0,0C10,0 10,10 0,10S-10,20 0,20");
+    ASSERT_EQ(s.subpaths.size(), 1u);
+    EXPECT_NEAR(s.subpaths[0].points[4].x, -10, 1e-9);
+    EXPECT_NEAR(s.subpaths[0].points[4].y, 10, 1e-9);
+    // T: the quadratic control point mirrors (10, 10) about (20, 0) to (30, -10); raised to a
+    // cubic, the first control point is two thirds of the way there from (20, 0).
+    svg::PathData t = svg::ParsePathData("M0 0Q10 10 20 0T40 0");
+    ASSERT_EQ(t.subpaths.size(), 1u);
+    EXPECT_NEAR(t.subpaths[0].points[4].x, 20 + (30 - 20) * 2.0 / 3, 1e-9);
+    EXPECT_NEAR(t.subpaths[0].points[4].y, -10 * 2.0 / 3, 1e-9);
+    // S after a line has its first control point on the current point.
+    svg::PathData l = svg::ParsePathData("M0 0 L10 0 S20 10 30 0");
+    EXPECT_NEAR(l.subpaths[0].points[4].x, 10, 1e-9);
+    EXPECT_NEAR(l.subpaths[0].points[4].y, 0, 1e-9);
+}
+
+TEST(SvgPathData, ArcFlagsChooseTheArc)
+{
+    // From (10, 0) to (0, 10) with radius 10: the centre is (0, 0) or (10, 10); the flags pick
+    // one of four arcs, each checked at its middle.
+    const double h = 10 / std::sqrt(2.0);
+    struct Case {
+        const char* d;
+        Point middle;
+    } cases[] = {
+        {"M10 0 A10 10 0 0 1 0 10", {h, h}},
+        {"M10 0 A10 10 0 1 1 0 10", {10 + h, 10 + h}},
+        {"M10 0 A10 10 0 1 0 0 10", {-h, -h}},
+        {"M10 0 A10 10 0 0 0 0 10", {10 - h, 10 - h}},
+        // Flags written without separators.
+        {"M10 0A10 10 0 110 10", {10 + h, 10 + h}},
+        // Relative, with radii too small: scaled up to a half circle through (5, -5) or (5, 5).
+        {"M0 0 a1 1 0 0 1 10 0", {5, -5}},
+    };
+    for (const Case& c : cases) {
+        svg::PathData data = svg::ParsePathData(c.d);
+        ASSERT_EQ(data.error, "") << c.d;
+        ASSERT_EQ(data.subpaths.size(), 1u) << c.d;
+        const svg::Subpath& s = data.subpaths[0];
+        size_t pieces = s.SegmentCount();
+        Point mid = pieces % 2 ? On(s, pieces / 2, 0.5) : s.points[3 * (pieces / 2)];
+        EXPECT_NEAR(mid.x, c.middle.x, 0.02) << c.d;
+        EXPECT_NEAR(mid.y, c.middle.y, 0.02) << c.d;
+        Point end = s.points.back();
+        EXPECT_NEAR(end.x, std::string(c.d).find('a') != std::string::npos ? 10 : 0, 1e-9) << c.d;
+    }
+}
+
+TEST(SvgPathData, ErrorsKeepWhatCameBefore)
+{
+    struct Case {
+        const char* d;
+        size_t subpaths;
+        const char* error;
+    } cases[] = {
+        {"L10 10", 0, "must start with a moveto"},
+        {"M0 0 L10", 0, "expected the numbers of 'L'"},
+        {"M0 0 L10 10 X5", 1, "unknown command 'X'"},
+        {"M0 0 L10 10 Z 5 5", 1, "a number after closepath"},
+        {"M0 0 A10 10 0 2 1 5 5", 0, "expected the numbers of 'A'"},
+    };
+    for (const Case& c : cases) {
+        svg::PathData data = svg::ParsePathData(c.d);
+        EXPECT_EQ(data.subpaths.size(), c.subpaths) << c.d;
+        EXPECT_NE(data.error.find(c.error), std::string::npos) << c.d << ": " << data.error;
+        EXPECT_NE(data.error.find("at character"), std::string::npos) << data.error;
+    }
+}
+
+TEST(SvgTransform, AttributeComposesRightToLeft)
+{
+    struct Case {
+        const char* text;
+        Point in, out;
+    } cases[] = {
+        {"translate(10)", {1, 1}, {11, 1}},
+        {"scale(2 3)", {1, 1}, {2, 3}},
+        {"scale(2)", {1, 1}, {2, 2}},
+        {"rotate(90)", {1, 0}, {0, 1}},
+        {"rotate(90 10 10)", {10, 0}, {20, 10}},
+        {"skewX(45)", {0, 10}, {10, 10}},
+        {"skewY(45)", {10, 0}, {10, 10}},
+        {"matrix(1 2 3 4 5 6)", {1, 1}, {9, 12}},
+        {"translate(10,0) scale(2)", {1, 1}, {12, 2}},
+        {"scale(2),translate(10 0)", {1, 1}, {22, 2}},
+    };
+    for (const Case& c : cases) {
+        svg::Matrix m;
+        std::string error;
+        ASSERT_TRUE(svg::ParseTransform(c.text, m, error)) << c.text << ": " << error;
+        Point p = m.Apply(c.in);
+        EXPECT_NEAR(p.x, c.out.x, 1e-9) << c.text;
+        EXPECT_NEAR(p.y, c.out.y, 1e-9) << c.text;
+    }
+    for (const char* bad : {"rotate(1 2)", "foo(1)", "translate(1", "scale()"}) {
+        svg::Matrix m;
+        std::string error;
+        EXPECT_FALSE(svg::ParseTransform(bad, m, error)) << bad;
+        EXPECT_NE(error, "") << bad;
+    }
+}
+
+TEST(SvgStyle, ColoursAndLengths)
+{
+    struct Case {
+        const char* text;
+        double r, g, b;
+    } colours[] = {
+        {"#f00", 1, 0, 0},          {"#00ff80", 0, 1, 128 / 255.0}, {"rgb(255, 0, 51)", 1, 0, 0.2},
+        {"rgb(100%,50%,0%)", 1, 0.5, 0}, {"cornflowerblue", 100 / 255.0, 149 / 255.0, 237 / 255.0},
+        {"#ffffff icc-color(x, 1)", 1, 1, 1},
+    };
+    for (const Case& c : colours) {
+        svg::Rgb rgb;
+        ASSERT_TRUE(svg::ParseColor(c.text, rgb)) << c.text;
+        EXPECT_NEAR(rgb.r, c.r, 1e-3) << c.text;
+        EXPECT_NEAR(rgb.g, c.g, 1e-3) << c.text;
+        EXPECT_NEAR(rgb.b, c.b, 1e-3) << c.text;
+    }
+    svg::Rgb rgb;
+    for (const char* bad : {"#12", "nocolour", "rgb(1,2)", "none", "url(#a)"}) EXPECT_FALSE(svg::ParseColor(bad, rgb)) << bad;
+
+    struct Length {
+        const char* text;
+        double px;
+    } lengths[] = {{"10", 10}, {"10px", 10}, {"1in", 96}, {"25.4mm", 96}, {"2.54cm", 96}, {"72pt", 96}, {"6pc", 96}};
+    for (const Length& l : lengths) {
+        double v = 0;
+        ASSERT_TRUE(svg::ParseLength(l.text, v)) << l.text;
+        EXPECT_NEAR(v, l.px, 1e-9) << l.text;
+    }
+    double v;
+    EXPECT_FALSE(svg::ParseLength("10furlongs", v));
+    EXPECT_FALSE(svg::ParseLength("", v));
+}
+
+// ------------------------------------------------------------------ documents
+
+TEST(SvgImport, InkscapeLayersKeepLabelsVisibilityLocksAndStacking)
+{
+    Imported r = ImportFile("layers.svg");
+    ASSERT_TRUE(r.doc);
+    const Document& doc = *r.doc;
+    ASSERT_EQ(doc.Layers().size(), 4u);
+    // The last layer in the file is the top one.
+    EXPECT_EQ(doc.Layers()[0]->title, "Top");
+    EXPECT_EQ(doc.Layers()[1]->title, "Locked frame");
+    EXPECT_EQ(doc.Layers()[2]->title, "Hidden notes");
+    EXPECT_EQ(doc.Layers()[3]->title, "Background");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(doc.Layers()[i]->visible, i != 2) << i;
+        EXPECT_EQ(doc.Layers()[i]->editable, i != 1) << i;
+    }
+    EXPECT_EQ(Children(doc.Layers()[2]->group).size(), 1u);  // hidden content is kept
+
+    // Front to back: the later elements of the file are in front.
+    std::vector<ArtObject*> top = Children(doc.Layers()[0]->group);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]->name, "Third one");  // inkscape:label names the object
+    EXPECT_EQ(top[1]->name, "second");
+    EXPECT_EQ(top[2]->name, "first");
+    EXPECT_EQ(top[0]->attributes, kArtLocked);
+    EXPECT_EQ(top[1]->attributes, kArtHidden);
+    EXPECT_EQ(top[2]->attributes, 0);
+
+    // 200 mm × 100 mm page; user units are millimetres; the layer's translate(100, 0) is baked in.
+    ASSERT_EQ(doc.artboards.size(), 1u);
+    EXPECT_NEAR(doc.artboards[0].bounds.right, 200 * kMm, 1e-6);
+    EXPECT_NEAR(doc.artboards[0].bounds.top, 100 * kMm, 1e-6);
+    EXPECT_EQ(doc.rulerUnits, kMillimetersUnits);
+    AIRealRect b = AnchorBounds(top[2]);
+    EXPECT_NEAR(b.left, 100 * kMm, 1e-6);
+    EXPECT_NEAR(b.right, 110 * kMm, 1e-6);
+    EXPECT_NEAR(b.top, 100 * kMm, 1e-6);
+    EXPECT_NEAR(b.bottom, 90 * kMm, 1e-6);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+}
+
+TEST(SvgImport, ContentOutsideLayersGoesToLayer1)
+{
+    Imported r = ImportFile("loose.svg");
+    ASSERT_TRUE(r.doc);
+    ASSERT_EQ(r.doc->Layers().size(), 1u);
+    EXPECT_EQ(r.doc->Layers()[0]->title, "Layer 1");
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 1u);
+    ASSERT_EQ(art[0]->type, kPathArt);
+    const AIPathStyle& s = static_cast<PathArt*>(art[0])->style;
+    ASSERT_TRUE(s.fillPaint);
+    EXPECT_EQ(s.fill.color.kind, kThreeColor);
+    EXPECT_EQ(s.fill.color.c.rgb.green, 1);
+    EXPECT_FALSE(s.strokePaint);
+    // A 2 in × 1 in page; the rectangle of 96 × 48 px covers its top left quarter.
+    EXPECT_NEAR(r.doc->artboards[0].bounds.right, 144, 1e-9);
+    EXPECT_NEAR(r.doc->artboards[0].bounds.top, 72, 1e-9);
+    AIRealRect b = AnchorBounds(art[0]);
+    EXPECT_NEAR(b.left, 0, 1e-9);
+    EXPECT_NEAR(b.right, 72, 1e-9);
+    EXPECT_NEAR(b.top, 72, 1e-9);
+    EXPECT_NEAR(b.bottom, 36, 1e-9);
+}
+
+TEST(SvgImport, NamedSwatchesBecomeSpotColours)
+{
+    Imported r = ImportFile("swatches.svg");
+    ASSERT_TRUE(r.doc);
+    const Document& doc = *r.doc;
+    CustomColor* white = doc.FindCustomColor("RawWhite");
+    CustomColor* cut = doc.FindCustomColor("CutContour");  // named by its inkscape:label
+    ASSERT_TRUE(white);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(doc.CustomColors().size(), 2u);
+    EXPECT_EQ(white->definition.flag, kCustomSpotColor);
+    EXPECT_EQ(cut->definition.flag, kCustomSpotColor);
+    EXPECT_EQ(white->definition.kind, kCustomFourColor);
+    EXPECT_NEAR(white->definition.f.cyan + white->definition.f.magenta + white->definition.f.yellow +
+                    white->definition.f.black, 0, 1e-9);
+    EXPECT_NEAR(cut->definition.f.magenta, 1, 1e-9);
+    EXPECT_NEAR(cut->definition.f.cyan, 0, 1e-9);
+
+    ASSERT_EQ(doc.Layers().size(), 2u);
+    std::vector<ArtObject*> cutArt = Children(doc.Layers()[0]->group);
+    std::vector<ArtObject*> art = Children(doc.Layers()[1]->group);
+    ASSERT_EQ(cutArt.size(), 1u);
+    ASSERT_EQ(art.size(), 2u);
+    const AIPathStyle& whiteStyle = static_cast<PathArt*>(art[1])->style;  // through a gradient linking the swatch
+    ASSERT_TRUE(whiteStyle.fillPaint);
+    EXPECT_EQ(whiteStyle.fill.color.kind, kCustomColor);
+    EXPECT_EQ(whiteStyle.fill.color.c.c.color, white);
+    EXPECT_EQ(whiteStyle.fill.color.c.c.tint, 0);
+    const AIPathStyle& cutStyle = static_cast<PathArt*>(cutArt[0])->style;
+    EXPECT_FALSE(cutStyle.fillPaint);
+    ASSERT_TRUE(cutStyle.strokePaint);
+    EXPECT_EQ(cutStyle.stroke.color.kind, kCustomColor);
+    EXPECT_EQ(cutStyle.stroke.color.c.c.color, cut);
+    EXPECT_NEAR(cutStyle.stroke.width, 2, 1e-9);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{});
+
+    // The document is one the native format can hold.
+    std::string text;
+    EXPECT_EQ(NativeDocumentText(doc, text), "");
+    EXPECT_NE(text.find("\"custom\": \"CutContour\""), std::string::npos);
+}
+
+TEST(SvgImport, ClipPathMakesAClippingGroupAndCompoundPathsKeepTheirFillRule)
+{
+    Imported r = ImportFile("clip_compound.svg");
+    ASSERT_TRUE(r.doc);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 2u);
+    // The ring is in front: a compound path of two members with the even-odd rule.
+    ASSERT_EQ(art[0]->type, kCompoundPathArt);
+    EXPECT_EQ(art[0]->name, "ring");
+    std::vector<ArtObject*> members = Children(art[0]);
+    ASSERT_EQ(members.size(), 2u);
+    for (ArtObject* m : members) {
+        ASSERT_EQ(m->type, kPathArt);
+        EXPECT_TRUE(static_cast<PathArt*>(m)->style.evenodd);
+        EXPECT_TRUE(static_cast<PathArt*>(m)->closed);
+        EXPECT_EQ(static_cast<PathArt*>(m)->segments.size(), 4u);  // the closing point folded onto the start
+    }
+    EXPECT_NEAR(AnchorBounds(members[0]).left, 7.5, 1e-9);   // the outer square comes first
+    EXPECT_NEAR(AnchorBounds(members[1]).left, 22.5, 1e-9);
+
+    ASSERT_EQ(art[1]->type, kGroupArt);
+    EXPECT_TRUE(static_cast<GroupArt*>(art[1])->clipped);
+    std::vector<ArtObject*> inside = Children(art[1]);
+    ASSERT_EQ(inside.size(), 2u);
+    ASSERT_EQ(inside[0]->type, kPathArt);
+    const PathArt* clip = static_cast<PathArt*>(inside[0]);
+    EXPECT_TRUE(clip->style.clip);
+    EXPECT_TRUE(clip->style.evenodd);  // clip-rule of the clip path
+    EXPECT_FALSE(clip->style.fillPaint);
+    AIRealRect cb = AnchorBounds(clip);  // circle r = 40 px = 30 pt about (37.5, 37.5)
+    EXPECT_NEAR(cb.left, 7.5, 1e-9);
+    EXPECT_NEAR(cb.top, 67.5, 1e-9);
+    EXPECT_EQ(inside[1]->name, "clipped");
+    EXPECT_FALSE(static_cast<PathArt*>(inside[1])->style.clip);
+}
+
+TEST(SvgImport, TextStaysText)
+{
+    Imported r = ImportFile("text.svg");
+    ASSERT_TRUE(r.doc);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 2u);
+    ASSERT_EQ(art[1]->type, kTextFrameArt);
+    const TextArt* title = static_cast<TextArt*>(art[1]);
+    EXPECT_EQ(title->text, "Hello\nWorld");
+    EXPECT_EQ(title->font, "DejaVu Sans Bold");
+    EXPECT_NEAR(title->size, 18, 1e-9);  // 24 px
+    EXPECT_NEAR(title->origin.h, 15, 1e-9);
+    EXPECT_NEAR(title->origin.v, 150 - 37.5, 1e-9);
+    EXPECT_EQ(title->matrix.a, 1);
+    EXPECT_EQ(title->matrix.d, 1);
+    ASSERT_TRUE(title->style.fillPaint);
+    EXPECT_NEAR(title->style.fill.color.c.rgb.blue, 128 / 255.0, 1e-9);
+
+    ASSERT_EQ(art[0]->type, kTextFrameArt);
+    const TextArt* plain = static_cast<TextArt*>(art[0]);
+    EXPECT_EQ(plain->text, "two words");  // white space collapsed and trimmed
+    EXPECT_EQ(plain->font, "DejaVu Serif Italic");
+    EXPECT_NEAR(plain->size, 12, 1e-9);
+    EXPECT_NEAR(plain->origin.h, 75, 1e-9);
+    EXPECT_NEAR(plain->origin.v, 37.5, 1e-9);
+}
+
+TEST(SvgImport, EmbeddedPngBecomesRasterArtAndJpegIsNamed)
+{
+    Imported r = ImportFile("image.svg");
+    ASSERT_TRUE(r.doc);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 1u);
+    ASSERT_EQ(art[0]->type, kRasterArt);
+    const ImageArt* image = static_cast<ImageArt*>(art[0]);
+    ASSERT_GT(image->png.size(), 8u);
+    EXPECT_EQ(image->png[1], 'P');
+    EXPECT_EQ(image->png[2], 'N');
+    // 40 × 20 px at (10, 30) on a 100 px page: in points, y up.
+    EXPECT_NEAR(image->bounds.left, 7.5, 1e-9);
+    EXPECT_NEAR(image->bounds.right, 37.5, 1e-9);
+    EXPECT_NEAR(image->bounds.top, 75 - 22.5, 1e-9);
+    EXPECT_NEAR(image->bounds.bottom, 75 - 37.5, 1e-9);
+    EXPECT_TRUE(HasWarning(r.warnings, "image/jpeg image image#photo")) << Joined(r.warnings);
+}
+
+TEST(SvgImport, WhatCannotBeRepresentedIsNamed)
+{
+    Imported r = ImportFile("unsupported.svg");
+    ASSERT_TRUE(r.doc);
+    for (const char* expected : {"filter on path#logo (not imported)", "mask on rect#masked",
+                                 "pattern fill (pattern#dots) on rect#dotted", "foreignObject#html (not imported)"})
+        EXPECT_TRUE(HasWarning(r.warnings, expected)) << expected << "\n" << Joined(r.warnings);
+    // The pattern's fallback colour paints the rectangle; the filtered path is kept unfiltered.
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 3u);
+    const AIPathStyle& dotted = static_cast<PathArt*>(art[0])->style;
+    ASSERT_TRUE(dotted.fillPaint);
+    EXPECT_NEAR(dotted.fill.color.c.rgb.red, 128 / 255.0, 1e-9);
+    EXPECT_EQ(art[2]->name, "logo");
+}
+
+TEST(SvgImport, TransformsAreBakedIntoCoordinatesAndStrokes)
+{
+    // A 100 × 100 px page (75 pt). The group moves by (10, 20) and scales by 2; the path inside
+    // rotates by 90° about its start.
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <g transform="translate(10 20) scale(2)">
+        <path id="p" d="M0 0 L10 0" transform="rotate(90)" stroke="#000" stroke-width="1.5"/>
+        <line id="q" x1="0" y1="0" x2="1" y2="1" transform="skewX(45)" stroke="#000"/>
+      </g></svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 1u);
+    std::vector<ArtObject*> inside = Children(art[0]);
+    ASSERT_EQ(inside.size(), 2u);
+    const PathArt* p = static_cast<PathArt*>(inside[1]);
+    ASSERT_EQ(p->segments.size(), 2u);
+    // (0, 0) → (10, 20) px; (10, 0) → rotate (0, 10) → scale (0, 20) → (10, 40) px.
+    EXPECT_NEAR(p->segments[0].p.h, 7.5, 1e-9);
+    EXPECT_NEAR(p->segments[0].p.v, 75 - 15, 1e-9);
+    EXPECT_NEAR(p->segments[1].p.h, 7.5, 1e-9);
+    EXPECT_NEAR(p->segments[1].p.v, 75 - 30, 1e-9);
+    EXPECT_NEAR(p->style.stroke.width, 1.5 * 2 * 0.75, 1e-9);
+    const PathArt* q = static_cast<PathArt*>(inside[0]);
+    // (1, 1) → skewX(45) (2, 1) → scale (4, 2) → (14, 22) px.
+    EXPECT_NEAR(q->segments[1].p.h, 14 * 0.75, 1e-9);
+    EXPECT_NEAR(q->segments[1].p.v, 75 - 22 * 0.75, 1e-9);
+}
+
+TEST(SvgImport, GradientsBecomeModelGradientsThroughTheirLinks)
+{
+    // Inkscape's usual pair: the stops in one gradient, the geometry in another that links it.
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+         width="100" height="100">
+      <defs>
+        <linearGradient id="ramp"><stop offset="0" stop-color="#ff0000"/>
+          <stop offset="50%" style="stop-color:#00ff00;stop-opacity:0.5"/><stop offset="1" stop-color="blue"/></linearGradient>
+        <linearGradient id="use1" xlink:href="#ramp" gradientUnits="userSpaceOnUse" x1="10" y1="10" x2="10" y2="50"/>
+        <radialGradient id="round" xlink:href="#ramp" cx="0.5" cy="0.5" r="0.5"/>
+      </defs>
+      <rect id="a" x="0" y="0" width="20" height="60" fill="url(#use1)"/>
+      <rect id="b" x="20" y="20" width="40" height="40" fill="url(#round)"/>
+    </svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    ASSERT_EQ(r.doc->Gradients().size(), 2u);  // one linear and one radial ramp
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 2u);
+    const AIColor& a = static_cast<PathArt*>(art[1])->style.fill.color;
+    ASSERT_EQ(a.kind, kGradient);
+    const Gradient* g = static_cast<const Gradient*>(a.c.b.gradient);
+    EXPECT_EQ(g->name, "ramp");
+    ASSERT_EQ(g->stops.size(), 3u);
+    EXPECT_NEAR(g->stops[1].rampPoint, 50, 1e-9);
+    EXPECT_NEAR(g->stops[1].opacity, 0.5, 1e-9);
+    EXPECT_EQ(g->stops[2].color.c.rgb.blue, 1);
+    // The gradient's ends, mapped onto the page, are (10, 10) and (10, 50) px.
+    const AIGradientStyle& gs = a.c.b;
+    auto map = [&](double x, double y) {
+        return std::make_pair(gs.matrix.a * x + gs.matrix.c * y + gs.matrix.tx, gs.matrix.b * x + gs.matrix.d * y + gs.matrix.ty);
+    };
+    double rad = gs.gradientAngle * M_PI / 180;
+    auto start = map(gs.gradientOrigin.h, gs.gradientOrigin.v);
+    auto end = map(gs.gradientOrigin.h + gs.gradientLength * std::cos(rad),
+                   gs.gradientOrigin.v + gs.gradientLength * std::sin(rad));
+    EXPECT_NEAR(start.first, 7.5, 1e-9);
+    EXPECT_NEAR(start.second, 75 - 7.5, 1e-9);
+    EXPECT_NEAR(end.first, 7.5, 1e-9);
+    EXPECT_NEAR(end.second, 75 - 37.5, 1e-9);
+
+    // A bounding-box radial gradient is centred on its object.
+    const AIColor& b = static_cast<PathArt*>(art[0])->style.fill.color;
+    ASSERT_EQ(b.kind, kGradient);
+    EXPECT_EQ(static_cast<const Gradient*>(b.c.b.gradient)->gradientType, kRadialGradient);
+    const AIGradientStyle& rs = b.c.b;
+    double cx = rs.matrix.a * rs.gradientOrigin.h + rs.matrix.c * rs.gradientOrigin.v + rs.matrix.tx;
+    double cy = rs.matrix.b * rs.gradientOrigin.h + rs.matrix.d * rs.gradientOrigin.v + rs.matrix.ty;
+    EXPECT_NEAR(cx, 40 * 0.75, 1e-9);
+    EXPECT_NEAR(cy, 75 - 40 * 0.75, 1e-9);
+}
+
+TEST(SvgImport, StyleSheetsAndInheritance)
+{
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <style>.cut { stroke: #ff00ff; stroke-width: 2px } rect.big { fill: none }</style>
+      <g fill="#00ff00" stroke-linejoin="round" opacity="0.5">
+        <rect id="r" class="cut big" width="10" height="10" style="stroke-dasharray:1,2,3"/>
+        <circle id="c" r="5" cx="5" cy="5" fill-opacity="0.25"/>
+      </g></svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::vector<ArtObject*> g = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0]->opacity, 0.5, 1e-9);  // group opacity stays on the group
+    std::vector<ArtObject*> art = Children(g[0]);
+    ASSERT_EQ(art.size(), 2u);
+    const PathArt* rect = static_cast<PathArt*>(art[1]);
+    EXPECT_FALSE(rect->style.fillPaint);
+    ASSERT_TRUE(rect->style.strokePaint);
+    EXPECT_EQ(rect->style.stroke.color.c.rgb.red, 1);
+    EXPECT_NEAR(rect->style.stroke.width, 1.5, 1e-9);
+    EXPECT_EQ(rect->style.stroke.join, kAIRoundJoin);
+    ASSERT_EQ(rect->style.stroke.dash.length, 6);  // an odd list is repeated
+    EXPECT_NEAR(rect->style.stroke.dash.array[3], 0.75, 1e-9);
+    const PathArt* circle = static_cast<PathArt*>(art[0]);
+    ASSERT_TRUE(circle->style.fillPaint);
+    EXPECT_EQ(circle->style.fill.color.c.rgb.green, 1);
+    EXPECT_NEAR(circle->opacity, 0.25, 1e-9);
+    EXPECT_EQ(circle->segments.size(), 4u);
+}
+
+TEST(SvgImport, UseExpandsToAGroupAtItsPlace)
+{
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+         width="100" height="100">
+      <defs><symbol id="dot"><rect width="4" height="4"/></symbol></defs>
+      <use id="u" xlink:href="#dot" x="20" y="40"/>
+      <use id="loop" xlink:href="#loop"/>
+    </svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 2u);
+    ASSERT_EQ(art[1]->type, kGroupArt);
+    EXPECT_EQ(art[1]->name, "u");
+    AIRealRect b = AnchorBounds(art[1]);
+    EXPECT_NEAR(b.left, 15, 1e-9);
+    EXPECT_NEAR(b.top, 75 - 30, 1e-9);
+    EXPECT_TRUE(HasWarning(r.warnings, "use#loop refers to an element that contains it")) << Joined(r.warnings);
+}
+
+TEST(SvgImport, DamagedOrForeignFilesAreRefusedWithTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect>\n</svg>", "/tmp/inline.svg: line 3:"},
+        {"<?xml version=\"1.0\"?>\n<html><body/></html>", "the root element is <html>, not <svg>"},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\" height=\"1\"/>", "line 1:"},
+        {"", "/tmp/inline.svg: line"},
+    };
+    for (const Case& c : cases) {
+        Imported r = ImportText(c.text);
+        EXPECT_FALSE(r.doc) << c.text;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << ": " << r.error;
+    }
+}
+
+TEST(DocumentReader, PicksTheReaderByContent)
+{
+    char dir[] = "/tmp/zv-docreader-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string base = dir;
+    // An SVG drawing with a misleading name, a native document, and neither.
+    ASSERT_EQ(WriteFileAtomically(base + "/drawing.json",
+                                  "\xEF\xBB\xBF<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "width=\"10\" height=\"10\"><rect width=\"5\" height=\"5\"/></svg>"),
+              "");
+    ASSERT_EQ(WriteFileAtomically(base + "/doc.svg", R"({"format": "zvdoc", "version": 1, "layers": [{"title": "L"}]})"), "");
+    ASSERT_EQ(WriteFileAtomically(base + "/junk.svg", "GIF89a...."), "");
+    std::string error;
+    std::vector<std::string> warnings;
+    std::unique_ptr<Document> a = ReadDocument(base + "/drawing.json", error, warnings);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->Layers()[0]->title, "Layer 1");
+    std::unique_ptr<Document> b = ReadDocument(base + "/doc.svg", error, warnings);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(b->Layers()[0]->title, "L");
+    std::unique_ptr<Document> c = ReadDocument(base + "/junk.svg", error, warnings);
+    EXPECT_FALSE(c);
+    EXPECT_NE(error.find("junk.svg: not a document zvhost can read"), std::string::npos) << error;
+    std::unique_ptr<Document> d = ReadDocument(base + "/missing.svg", error, warnings);
+    EXPECT_FALSE(d);
+    EXPECT_NE(error.find("missing.svg"), std::string::npos) << error;
+    for (const char* f : {"/drawing.json", "/doc.svg", "/junk.svg"}) std::remove((base + f).c_str());
+    rmdir(dir);
+}
