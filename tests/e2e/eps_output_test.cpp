@@ -357,7 +357,9 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
             EXPECT_EQ(UnixLines(transcript["alerts"][0]["text"].get<std::string>()), c.alert);
             EXPECT_NE(UnixLines(r.err).find(c.alert), std::string::npos) << r.err;
             // These are found before the save dialog would open.
-            if (!c.missingFolder) EXPECT_EQ(transcript["choosers"].size(), 0u) << transcript["choosers"].dump();
+            if (!c.missingFolder) {
+                EXPECT_EQ(transcript["choosers"].size(), 0u) << transcript["choosers"].dump();
+            }
         }
     }
 }
