@@ -1,5 +1,10 @@
 #include "CommandLine.h"
 
+#include <cctype>
+#include <string>
+
+#include "Commands.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +118,16 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         if (!err.empty()) return err;
     }
     return std::string();
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    return ext;
 }
 
 }  // namespace zvhost

@@ -28,6 +28,9 @@ struct ResolvedCommand {
 };
 bool ResolveCommandName(const std::string& command, ResolvedCommand& out);
 
+// A path's extension with its dot, in lower case ("" when it has none).
+std::string LowerExtension(const std::string& path);
+
 // Whether `run` asks a person through windows (message boxes, file choosers) rather than
 // answering from the command line: only with a display, a terminal on standard input, and none of
 // --output, --folder, --answer, --set, --press given.

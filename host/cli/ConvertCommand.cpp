@@ -11,20 +11,6 @@
 
 namespace zvhost {
 
-namespace {
-
-std::string Extension(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-    std::string ext = path.substr(dot);
-    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
-    return ext;
-}
-
-}  // namespace
-
 int ConvertCommand(const CommandLine& cl)
 {
     if (cl.args.size() != 2) {
@@ -33,7 +19,7 @@ int ConvertCommand(const CommandLine& cl)
     }
     const std::string& in = cl.args[0];
     const std::string& out = cl.args[1];
-    std::string inExt = Extension(in), outExt = Extension(out);
+    std::string inExt = LowerExtension(in), outExt = LowerExtension(out);
 
     // The output type is checked first, so that a wrong name costs no reading.
     if (outExt == ".pdf") {

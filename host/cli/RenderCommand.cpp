@@ -25,16 +25,6 @@ namespace zvhost {
 
 namespace {
 
-std::string LowerExtension(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-    std::string ext = path.substr(dot);
-    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
-    return ext;
-}
-
 bool ParseNumber(const std::string& text, double& value)
 {
     if (text.empty()) return false;
