@@ -1,11 +1,15 @@
-// The Dialog Manager suite records. Basic, Host, Dialog, Item, Notifier and Tracker are declared in
-// their own headers; the other object suites are slot arrays sized to their highest slot, filled by
-// the toolkit's acquire procedures.
+// The Dialog Manager suite records. Basic, Host, Dialog, Item, Notifier, Tracker, Drawer, Image,
+// List and Entry are declared in their own headers; the other object suites are slot arrays sized
+// to their highest slot, filled by the toolkit's acquire procedures.
 #pragma once
 #include "ADMBasic.h"
 #include "ADMDialog.h"
+#include "ADMDrawer.h"
+#include "ADMEntry.h"
 #include "ADMHost.h"
+#include "ADMImage.h"
 #include "ADMItem.h"
+#include "ADMList.h"
 #include "ADMNotifier.h"
 #include "ADMTracker.h"
 
@@ -13,10 +17,6 @@
     struct Type {                       \
         ADMSlot slot[slots];            \
     };
-ZV_ADM_SLOT_RECORD(ADMDrawerSuite7, 64)
 ZV_ADM_SLOT_RECORD(ADMIconSuite1, 8)
-ZV_ADM_SLOT_RECORD(ADMListSuite1, 32)
-ZV_ADM_SLOT_RECORD(ADMEntrySuite2, 41)
-ZV_ADM_SLOT_RECORD(ADMImageSuite1, 10)
 ZV_ADM_SLOT_RECORD(ADMDialogGroupSuite1, 8)
 #undef ZV_ADM_SLOT_RECORD

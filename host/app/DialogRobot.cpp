@@ -1,4 +1,5 @@
 #include "DialogRobot.h"
+#include "DialogSnapshot.h"
 
 #include <cerrno>
 #include <climits>
@@ -108,6 +109,33 @@ wxWindow* FindItem(wxWindow* parent, int id)
 
 std::string KindOf(wxWindow* w) { return Utf8(w->GetClassInfo()->GetClassName()); }
 
+// The items of a dialog as a person sees them: texts, values, whether they can be used.
+void DescribeItems(wxWindow* parent, nlohmann::json& items)
+{
+    for (wxWindow* w : parent->GetChildren()) {
+        if (w->IsTopLevel()) continue;
+        int id = w->GetId();
+        if (id > 0 && id < 100000) {
+            nlohmann::json item = {{"item", id}, {"kind", KindOf(w)}, {"enabled", w->IsEnabled()}, {"shown", w->IsShown()}};
+            if (auto* check = dynamic_cast<wxCheckBox*>(w)) {
+                item["text"] = Utf8(check->GetLabel());
+                item["value"] = check->GetValue();
+            } else if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
+                item["text"] = Utf8(text->GetValue());
+            } else if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
+                item["text"] = Utf8(combo->GetValue());
+            } else if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(w)) {
+                item["text"] = Utf8(spin->GetTextValue());
+            } else if (!w->GetLabel().empty()) {
+                item["text"] = Utf8(w->GetLabel());
+            }
+            items.push_back(item);
+            continue;
+        }
+        DescribeItems(w, items);
+    }
+}
+
 void FireCommand(wxWindow* w, wxEventType type, int intValue, const wxString& text = wxString())
 {
     wxCommandEvent ev(type, w->GetId());
@@ -179,6 +207,7 @@ std::string FindEntry(wxItemContainerImmutable* c, int item, const std::string& 
 std::string DialogStepOption(const DialogStep& step)
 {
     if (step.kind == DialogStep::Press) return "--press " + std::to_string(step.item);
+    if (step.kind == DialogStep::Snapshot) return "snapshot " + step.value;
     return "--set " + std::to_string(step.item) + "=" + step.value;
 }
 
@@ -390,6 +419,9 @@ void DialogRobot::Drive(Watch& watch)
     if (fTranscript) {
         watch.record = fTranscript->AddDialogOpened(KindOf(d), Utf8(d->GetName()), d->GetId(), Utf8(d->GetTitle()));
         watch.recorded = true;
+        nlohmann::json items = nlohmann::json::array();
+        DescribeItems(d, items);
+        fTranscript->SetDialogItems(watch.record, items);
     }
     while ((d = watch.dialog.get()) && d->IsModal()) {
         if (!fError.empty()) {
@@ -461,8 +493,22 @@ void DialogRobot::CloseWithCancel(wxDialog* dialog)
     if (d && d->IsModal()) d->EndModal(escape == wxID_NONE ? wxID_CANCEL : escape);
 }
 
+DialogStep SnapshotStep(const std::string& pngPath)
+{
+    DialogStep s;
+    s.kind = DialogStep::Snapshot;
+    s.value = pngPath;
+    s.option = "snapshot " + pngPath;
+    return s;
+}
+
 std::string DialogRobot::Apply(wxDialog* dialog, const DialogStep& step, std::string& outcome)
 {
+    if (step.kind == DialogStep::Snapshot) {
+        std::string problem = SaveDialogPicture(dialog, step.value);
+        if (problem.empty()) outcome = "saved " + step.value;
+        return problem;
+    }
     const std::string itemName = "item " + std::to_string(step.item);
     wxWindow* w = FindItem(dialog, step.item);
     if (!w) return "no " + itemName + " in " + DialogName(dialog);

@@ -22,10 +22,10 @@ namespace zvhost {
 class Transcript;
 
 struct DialogStep {
-    enum Kind { Set, Press };
+    enum Kind { Set, Press, Snapshot };
     Kind kind = Press;
     int item = 0;          // window identifier of the control (the dialog item number)
-    std::string value;     // Set: the value as given
+    std::string value;     // Set: the value as given; Snapshot: the PNG file to write
     std::string option;    // the step as written on the command line, for messages: "--set 3=on"
 };
 
@@ -33,6 +33,9 @@ struct DialogStep {
 // naming the step.
 std::string ParseDialogSteps(const std::vector<std::pair<std::string, std::string>>& words,
                              std::vector<DialogStep>& steps);
+
+// A step that saves a picture of the open dialog as a PNG file.
+DialogStep SnapshotStep(const std::string& pngPath);
 
 // The step as the command line writes it ("--set 3=on", "--press 1").
 std::string DialogStepOption(const DialogStep& step);

@@ -57,6 +57,12 @@ void Transcript::AddDialogStep(size_t dialog, int step, const std::string& optio
     fDialogs[dialog]["steps"].push_back({{"step", step}, {"option", option}, {"outcome", outcome}, {"ok", ok}});
 }
 
+void Transcript::SetDialogItems(size_t dialog, const nlohmann::json& items)
+{
+    if (dialog >= fDialogs.size()) return;
+    fDialogs[dialog]["items"] = items;
+}
+
 void Transcript::SetDialogClosed(size_t dialog, const std::string& how, int returnCode)
 {
     if (dialog >= fDialogs.size()) return;

@@ -32,6 +32,8 @@ public:
     size_t AddDialogOpened(const std::string& className, const std::string& name, int id, const std::string& title);
     void AddDialogStep(size_t dialog, int step, const std::string& option, const std::string& outcome, bool ok);
     void SetDialogClosed(size_t dialog, const std::string& how, int returnCode);
+    // What the dialog showed when it opened: one object per item (id, kind, text, value, enabled).
+    void SetDialogItems(size_t dialog, const nlohmann::json& items);
     const nlohmann::json& DialogsOpened() const { return fDialogs; }
 
     const std::vector<AlertRecord>& Alerts() const { return fAlerts; }

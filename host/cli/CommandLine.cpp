@@ -20,6 +20,8 @@ const char* UsageText()
            "  zvhost render DOC -o OUT.png       draw a document (or an EPS/PDF the host wrote) as a PNG;\n"
            "                                     --dpi N or --width PX set its size\n"
            "  zvhost convert IN OUT              native JSON to EPS (.eps) or to JSON (.json)\n"
+           "  zvhost dialogs --snapshot DIR      every dialog layout of the plug-ins as a PNG picture\n"
+           "                                     (needs a display; --locale picks the language)\n"
            "\n"
            "COMMAND for run: a menu item's internal name (as `zvhost menus` lists it; NAME#2 picks the\n"
            "second item of that name) or one of: eps, relief, multilayer, braille, watermark, taper,\n"
@@ -81,6 +83,7 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         else if (a == "--transcript") err = need("--transcript", out.transcript);
         else if (a == "--locale") err = need("--locale", out.locale);
         else if (a == "--plugins") err = need("--plugins", out.plugins);
+        else if (a == "--snapshot") err = need("--snapshot", out.snapshot);
         else if (a == "--answer") {
             auto v = take("--answer");
             if (!v || (*v != "yes" && *v != "no")) err = "--answer takes yes or no";

@@ -8,9 +8,9 @@
 namespace zvhost {
 
 struct CommandLine {
-    std::string subcommand;          // run, menus, render, convert, help
+    std::string subcommand;          // run, menus, render, convert, dialogs, help
     std::vector<std::string> args;   // positional arguments after the subcommand
-    std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut;
+    std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut, snapshot;
     std::optional<bool> answer;
     std::optional<std::pair<int, int>> hostVersion;
     std::vector<std::string> select;

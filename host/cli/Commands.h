@@ -6,6 +6,8 @@ namespace zvhost {
 
 int MenusCommand(const CommandLine& cl);
 int RunCommand(const CommandLine& cl);
+// zvhost dialogs --snapshot DIR: a PNG picture of every dialog layout of the plug-ins.
+int DialogsCommand(const CommandLine& cl);
 
 // Options only `render` takes: --dpi N and --width N. main() takes them out of argv before the
 // common parse; other commands refuse them.

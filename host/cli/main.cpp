@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     }
     if (cl.subcommand == "menus") return MenusCommand(cl);
     if (cl.subcommand == "run") return RunCommand(cl);
+    if (cl.subcommand == "dialogs") return DialogsCommand(cl);
     if (renderOptions.given && cl.subcommand != "render") {
         std::fprintf(stderr, "zvhost: --dpi and --width are options of render only\n");
         return 2;

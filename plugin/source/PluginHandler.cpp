@@ -1,5 +1,7 @@
 #include "PluginHandler.h"
 
+#include "LayoutPreview.h"
+
 #include <clocale>
 #include <cstring>
 
@@ -101,6 +103,8 @@ ASErr handlePluginCaller(const char* caller, const char* selector, void* message
             sAINotifier->SetNotifierActive(notifierMessage->notifier, 0);  // switched off: opening a document needs nothing
         return kNoErr;
     }
+    if (SameString(basic, caller, kCallerZVLayoutPreview) && SameString(basic, selector, kSelectorZVShowLayout))
+        return ShowLayoutPreview(static_cast<ZVLayoutPreviewMessage*>(message));
     return kNoErr;
 }
 

@@ -8,7 +8,6 @@ static void NotAvailable()
     if (sAIUser) sAIUser->MessageAlert(ai::UnicodeString("This command is not available in this build yet."));
 }
 
-void goAbout(const SPMessageData*) { NotAvailable(); }
 void ConvertCutline() { NotAvailable(); }
 void ExtractFrameMain() { NotAvailable(); }
 void SubtractArea() { NotAvailable(); }
@@ -16,8 +15,6 @@ void MultiLayerMain() { NotAvailable(); }
 void BrailleMain() { NotAvailable(); }
 void ZVOutput25DMain() { NotAvailable(); }
 void WatermarkToolMain() { NotAvailable(); }
-void SettingMain() { NotAvailable(); }
 void TaperMain() { NotAvailable(); }
 
 ASErr CreateLauncherDialog(AINotifierMessage*) { return kNoErr; }
-ASErr CallOnlineInfo(bool) { return kNoErr; }

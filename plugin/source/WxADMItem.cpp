@@ -28,6 +28,8 @@
 #include "Globals.h"
 #include "Suites.h"
 #include "WxADMDialog.h"
+#include "CompactControlStyle.h"
+#include "WxADMDrawer.h"
 #include "WxADMList.h"
 #include "WxADMNotifier.h"
 #include "WxADMTracker.h"
@@ -217,9 +219,11 @@ WxADMItem::WxADMItem(WxADMDialog* dialog, ADMInt32 itemID, const char* type, con
     case WxADMItemKind::TextRadioButton:
         fControl->Bind(wxEVT_CHECKBOX, &WxADMItem::RadioCommandNotifyCallBack, this);
         fControl->Bind(wxEVT_PAINT, &WxADMItem::RadioDrawCallBack, this);
+        WxDrawNativeControl(fControl, [this](wxDC& dc) { PaintRadio(dc); });
         break;
     case WxADMItemKind::Frame:
         fControl->Bind(wxEVT_PAINT, &WxADMItem::FrameDrawCallBack, this);
+        WxDrawNativeControl(fControl, [this](wxDC& dc) { PaintFrame(dc); });
         break;
     case WxADMItemKind::SpinEdit:
         fControl->Bind(wxEVT_KEY_UP, &WxADMItem::SpinTextKeyNotifyCallBack, this);
@@ -246,8 +250,11 @@ wxWindow* WxADMItem::CreateControl(wxWindow* parent, ADMInt32 itemID, const ADMR
     case WxADMItemKind::TextEdit:
         // Enter is reported to the item (and, not consumed, still presses the default button).
         return new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
-    case WxADMItemKind::TextPushButton:
-        return new wxButton(parent, id, wxEmptyString, pos, size, 0, wxDefaultValidator, "button");
+    case WxADMItemKind::TextPushButton: {
+        auto* button = new wxButton(parent, id, wxEmptyString, pos, size, 0, wxDefaultValidator, "button");
+        WxApplyCompactButtonStyle(button);
+        return button;
+    }
     case WxADMItemKind::PicturePushButton:
         return new wxButton(parent, id, wxEmptyString, pos, size, wxBORDER_NONE, wxDefaultValidator, "button");
     case WxADMItemKind::SpinEdit: {
@@ -255,6 +262,7 @@ wxWindow* WxADMItem::CreateControl(wxWindow* parent, ADMInt32 itemID, const ADMR
                                           wxSP_ARROW_KEYS | wxALIGN_RIGHT | wxTE_PROCESS_ENTER, 0.0, 100.0, 0.0, 1.0,
                                           "wxSpinCtrlDouble");
         spin->SetDigits(fPrecision);
+        WxApplyCompactSpinStyle(spin);
         return spin;
     }
     case WxADMItemKind::PopupList:
@@ -582,11 +590,20 @@ void WxADMItem::ADM_SetDrawProc(ADMItemDrawProc proc)
     if (!fControl) return;
     fControl->Unbind(wxEVT_PAINT, &WxADMItem::DrawCallBack, this);
     fControl->Bind(wxEVT_PAINT, &WxADMItem::DrawCallBack, this);
+    if (!fDrawProcHooked) {
+        fDrawProcHooked = true;
+        WxDrawNativeControl(fControl, [this](wxDC& dc) { PaintWithDrawProc(dc); });
+    }
 }
 
 void WxADMItem::DrawCallBack(wxPaintEvent&)
 {
     wxPaintDC dc(fControl);
+    PaintWithDrawProc(dc);
+}
+
+void WxADMItem::PaintWithDrawProc(wxDC& dc)
+{
     if (!fDrawProc) return;
     ADMDrawerRef drawer = WxCreateDrawerForDC(&dc);
     if (!drawer) return;
@@ -596,14 +613,20 @@ void WxADMItem::DrawCallBack(wxPaintEvent&)
 
 void WxADMItem::RadioDrawCallBack(wxPaintEvent&)
 {
+    wxPaintDC dc(fControl);
+    PaintRadio(dc);
+}
+
+void WxADMItem::PaintRadio(wxDC& dc)
+{
     auto* box = static_cast<wxCheckBox*>(fControl);
-    wxPaintDC dc(box);
     dc.Clear();
     bool enabled = box->IsEnabled(), on = box->GetValue();
     int number = enabled ? (on ? 9998 : 9999) : (on ? 9996 : 9997);
     wxImage image;
     if (WxLoadResourcePicture(fPlugin, number, image)) dc.DrawBitmap(wxBitmap(image), 0, 3, true);
     double scale = g ? g->ScaleFactor : 1.0;
+    dc.SetFont(box->GetFont());
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetTextForeground(enabled ? *wxBLACK : wxColour(128, 128, 128));
@@ -617,10 +640,30 @@ void WxADMItem::FrameDrawCallBack(wxPaintEvent& event)
         return;
     }
     wxPaintDC dc(fControl);
+    PaintFrame(dc);
+}
+
+void WxADMItem::PaintFrame(wxDC& dc)
+{
     dc.Clear();
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(wxColour(192, 192, 192), 1, wxPENSTYLE_SOLID));
     wxSize size = fControl->GetSize();
+    const wxString label = fControl->GetLabel();
+    int top = 0;
+    if (!label.empty()) {
+        // A titled frame: the title on the top edge, the frame around the rest.
+        dc.SetFont(fControl->GetFont());
+        wxSize extent = dc.GetTextExtent(label);
+        top = extent.GetHeight() / 2;
+        dc.DrawRectangle(0, top, size.GetWidth(), size.GetHeight() - top);
+        dc.SetBrush(wxBrush(fControl->GetBackgroundColour()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(6, 0, extent.GetWidth() + 4, extent.GetHeight());
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(label, 8, 0);
+        return;
+    }
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
 }
 

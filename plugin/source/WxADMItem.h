@@ -164,6 +164,13 @@ private:
     void RadioDrawCallBack(wxPaintEvent& event);
     void FrameDrawCallBack(wxPaintEvent& event);
     void DrawCallBack(wxPaintEvent& event);
+    // The drawing behind those handlers, into any context of the control's size. wxGTK draws
+    // native controls without paint events, so the same drawing is also hooked into the
+    // toolkit's own drawing of the control.
+    void PaintRadio(wxDC& dc);
+    void PaintFrame(wxDC& dc);
+    void PaintWithDrawProc(wxDC& dc);
+    bool fDrawProcHooked = false;
     void MouseTrackCallBack(wxMouseEvent& event);
     void KeyTrackCallBack(wxKeyEvent& event);
     void TimerNotifyCallBack(wxTimerEvent& event);
@@ -220,7 +227,7 @@ std::string WxPluginResourcePath(SPPluginRef plugin, const std::string& fileName
 // Loads "<id>.png" of the plug-in's resources, scaled by the Globals scale factor.
 bool WxLoadResourcePicture(SPPluginRef plugin, ai::int32 pictureID, wxImage& image);
 
-// Controls built by the list and custom-control code (a minimal stand-in until it is written):
+// Controls built by the list and custom-control code:
 // the list box control with its list, and the picture radio button with its three pictures.
 wxWindow* WxCreateListBoxControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                  WxADMList*& list);

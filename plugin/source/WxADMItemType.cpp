@@ -1,5 +1,7 @@
 #include "WxADMItemType.h"
 
+#include <wx/dcclient.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -176,7 +178,30 @@ void WxItemGetBestSize(ADMItemRef item, ADMPoint* size)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i || !size || !i->ADM_GetWxWindowRef()) return;
-    wxSize best = i->ADM_GetWxWindowRef()->GetBestSize();
+    wxWindow* control = i->ADM_GetWxWindowRef();
+    switch (i->Kind()) {
+    case WxADMItemKind::TextStatic:
+    case WxADMItemKind::TextStaticMultiLine:
+    case WxADMItemKind::TextPushButton:
+    case WxADMItemKind::TextCheckBox:
+    case WxADMItemKind::TextRadioButton: {
+        // The size of the text itself in the control's font. The library's best size of a
+        // control made at a given size is never smaller than that size, so it cannot say how
+        // much room the text needs.
+        wxClientDC dc(control);
+        dc.SetFont(control->GetFont());
+        int width = 0, height = 0;
+        for (const wxString& line : wxSplit(wxString::FromUTF8(i->ADM_GetText().c_str()), '\n', '\0')) {
+            wxSize extent = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
+            width = std::max(width, extent.GetWidth());
+            height += extent.GetHeight();
+        }
+        *size = ADMPoint{width, height};
+        return;
+    }
+    default: break;
+    }
+    wxSize best = control->GetBestSize();
     *size = ADMPoint{best.GetWidth(), best.GetHeight()};
 }
 

@@ -1,0 +1,57 @@
+#include "LayoutPreview.h"
+
+#include <cstdio>
+
+#include "ADMDialog.h"
+#include "ADMItem.h"
+#include "DialogLayout.h"
+#include "ErrDefine.h"
+#include "ExceptionFrame.h"
+#include "Globals.h"
+#include "Suites.h"
+
+namespace {
+
+// The pop-up menus the commands fill when they open these dialogs, with a typical choice, so
+// the picture shows them as a user sees them.
+struct PreviewPopup {
+    ai::int32 dialogID, itemID, menuNumber;
+    const char* current;
+};
+const PreviewPopup kPreviewPopups[] = {
+    {kExtractFrameDialogID, 4, kJoinTypeMenu, "<kMiterJoinType>"},
+    {k25DOutputDialogID, 15, kClearLevelMenu, "3"},
+    {kBrailleDialogID, 62, kBrailleLevelMenu, "2"},
+};
+
+ai::int32 sPreviewDialogID = 0;
+
+ASErr PreviewInitProc(ADMDialogRef dialog)
+{
+    return RunInErrorFrame(
+        [&] {
+            Exception(MakeDialog(dialog, sPreviewDialogID));
+            for (const PreviewPopup& p : kPreviewPopups)
+                if (p.dialogID == sPreviewDialogID) Exception(PopupInit(dialog, p.itemID, p.current, p.menuNumber, true));
+            // The braille dialog shows either the braille type or the level in the same place;
+            // the picture shows the level, as in high-speed mode.
+            if (sPreviewDialogID == kBrailleDialogID)
+                for (ADMInt32 id : {58, 59, 60}) sADMItem->Show(sADMDialog->GetItem(dialog, id), false);
+        },
+        [](ASErr code) { ErrorAlert(code); });
+}
+
+}  // namespace
+
+ASErr ShowLayoutPreview(ZVLayoutPreviewMessage* message)
+{
+    int count = 0;
+    const DialogLayout* layouts = DialogLayouts(count);
+    if (!message || message->index < 0 || message->index >= count) return kNotFoundErr;
+    const DialogLayout& layout = layouts[message->index];
+    message->dialogID = layout.dialogID;
+    std::snprintf(message->name, sizeof message->name, "%s", layout.name);
+    sPreviewDialogID = layout.dialogID;
+    sADMDialog->Modal(message->d.self, layout.name, layout.dialogID, 0, PreviewInitProc, nullptr);
+    return kNoErr;
+}
