@@ -1,4 +1,4 @@
-// zvhost convert IN OUT: a native document (.json) to EPS (.eps) or to the native format again.
+// zvhost convert IN OUT: a native document, SVG drawing or PDF file to EPS (.eps) or to the native format.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -35,12 +35,10 @@ int ConvertCommand(const CommandLine& cl)
                      out.c_str());
         return 2;
     }
-    if (inExt == ".pdf") {
-        std::fprintf(stderr, "zvhost: importing PDF files is not in this build yet; convert reads .json and .svg\n");
-        return 2;
-    }
-    if (inExt != ".json" && inExt != ".svg" && inExt != ".svgz") {
-        std::fprintf(stderr, "zvhost: convert reads native documents (.json) and SVG drawings (.svg, .svgz); '%s' is neither\n",
+    if (inExt != ".json" && inExt != ".svg" && inExt != ".svgz" && inExt != ".pdf") {
+        std::fprintf(stderr,
+                     "zvhost: convert reads native documents (.json), SVG drawings (.svg, .svgz) and PDF files (.pdf); "
+                     "'%s' is none of these\n",
                      in.c_str());
         return 2;
     }

@@ -1,5 +1,5 @@
-// zvhost render DOC -o OUT.png: a picture of a native document (drawn by the host), or of an
-// EPS or PDF file (drawn by Ghostscript).
+// zvhost render DOC -o OUT.png: a picture of a native document, SVG drawing or PDF file (imported
+// and drawn by the host), or of an EPS file (drawn by Ghostscript).
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -182,7 +182,9 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
         return 2;
     }
     std::string ext = LowerExtension(in);
-    if (ext == ".json" || ext == ".svg" || ext == ".svgz") {
+    // Documents, SVG and PDF are imported and drawn by the host, so the picture shows what the
+    // plug-in's commands will see; EPS and PostScript are drawn by Ghostscript.
+    if (ext == ".json" || ext == ".svg" || ext == ".svgz" || ext == ".pdf") {
         std::string error;
         std::vector<std::string> warnings;
         std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
@@ -201,7 +203,7 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
         }
         return 0;
     }
-    if (ext == ".eps" || ext == ".ps" || ext == ".pdf") {
+    if (ext == ".eps" || ext == ".ps") {
         if (::access(in.c_str(), R_OK) != 0) {
             std::fprintf(stderr, "zvhost: cannot read %s: %s\n", in.c_str(), std::strerror(errno));
             return 2;
@@ -218,7 +220,7 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
                          in.c_str());
             return 2;
         }
-        std::string error = RenderThroughGhostscript(gs, in, ext != ".pdf", options.dpi, out);
+        std::string error = RenderThroughGhostscript(gs, in, true, options.dpi, out);
         if (!error.empty()) {
             std::fprintf(stderr, "zvhost: %s\n", error.c_str());
             return 2;
@@ -226,7 +228,7 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
         return 0;
     }
     std::fprintf(stderr,
-                 "zvhost: render draws native documents (.json), SVG drawings (.svg) and EPS or PDF files (.eps, .ps, .pdf); "
+                 "zvhost: render draws native documents (.json), SVG drawings (.svg), PDF files (.pdf) and EPS files (.eps, .ps); "
                  "'%s' is none of these\n",
                  in.c_str());
     return 2;

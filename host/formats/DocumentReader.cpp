@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "NativeDocument.h"
+#include "PdfImport.h"
 #include "SvgImport.h"
 #include "app/AtomicFile.h"
 
@@ -22,13 +23,10 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& err
     size_t i = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
     while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
-    if (text.compare(i, 5, "%PDF-") == 0) {
-        error = path + ": importing PDF files is not in this build yet; zvhost reads native documents (.json) and SVG";
-        return nullptr;
-    }
+    if (text.compare(i, 5, "%PDF-") == 0) return ReadPdfDocument(path, error, warnings);
     if (text.compare(i, 4, "%!PS") == 0) {
-        error = path + ": this is a PostScript/EPS file; zvhost reads native documents (.json) and SVG drawings "
-                       "(`zvhost render` draws EPS files)";
+        error = path + ": this is a PostScript/EPS file; zvhost reads native documents (.json), SVG drawings and "
+                       "PDF files (`zvhost render` draws EPS files)";
         return nullptr;
     }
     if (i < text.size() && text[i] == '<') {
@@ -37,8 +35,8 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& err
         return ReadSvgDocumentText(text, path, error, warnings);
     }
     if (i < text.size() && text[i] != '{') {
-        error = path + ": not a document zvhost can read: expected a native document (JSON, starting with '{') "
-                       "or an SVG drawing (XML)";
+        error = path + ": not a document zvhost can read: expected a native document (JSON, starting with '{'), "
+                       "an SVG drawing (XML) or a PDF file (starting with %PDF-)";
         return nullptr;
     }
     return ReadNativeDocumentText(text, path, error);

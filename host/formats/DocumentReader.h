@@ -1,5 +1,5 @@
-// Opening a document whatever its format: the host's own JSON documents and SVG drawings,
-// told apart by their first bytes (not by the file's name).
+// Opening a document whatever its format: the host's own JSON documents, SVG drawings and PDF
+// files, told apart by their first bytes (not by the file's name).
 #pragma once
 #include <memory>
 #include <string>

@@ -16,6 +16,7 @@
 #include "SvgGeometry.h"
 #include "SvgStyle.h"
 #include "app/AtomicFile.h"
+#include "geometry/AnchorPoints.h"
 
 namespace zvhost {
 
@@ -971,25 +972,7 @@ std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m,
         segs.push_back(AIPathSegment{p, in, p, true});
     }
     closed = s.closed;
-    if (closed && segs.size() > 1) {
-        // The closing curve is drawn from the last anchor to the first: an end that returns to the
-        // start is folded onto it.
-        const AIPathSegment& last = segs.back();
-        double tol = 1e-9 * (1 + std::fabs(start.h) + std::fabs(start.v));
-        if (std::fabs(last.p.h - start.h) <= tol && std::fabs(last.p.v - start.v) <= tol) {
-            segs.front().in = last.in;
-            segs.pop_back();
-        }
-    }
-    // Smooth points: handles on opposite sides in one line.
-    for (AIPathSegment& seg : segs) {
-        double ix = seg.in.h - seg.p.h, iy = seg.in.v - seg.p.v, ox = seg.out.h - seg.p.h, oy = seg.out.v - seg.p.v;
-        double li = std::hypot(ix, iy), lo = std::hypot(ox, oy);
-        if (li > 1e-9 && lo > 1e-9) {
-            double cross = (ix * oy - iy * ox) / (li * lo), dot = (ix * ox + iy * oy) / (li * lo);
-            seg.corner = !(std::fabs(cross) < 1e-4 && dot < 0);
-        }
-    }
+    FinishAnchorPoints(segs, closed);
     return segs;
 }
 

@@ -33,6 +33,14 @@ ASErr PreviewInitProc(ADMDialogRef dialog)
             Exception(MakeDialog(dialog, sPreviewDialogID));
             for (const PreviewPopup& p : kPreviewPopups)
                 if (p.dialogID == sPreviewDialogID) Exception(PopupInit(dialog, p.itemID, p.current, p.menuNumber, true));
+            // The launcher's layout is shown in a panel of its own size, which MakeDialog leaves
+            // to the panel; the picture gets that size too.
+            if (sPreviewDialogID == kLauncherDialogID) {
+                const DialogLayout* layout = FindDialogLayout(kLauncherDialogID);
+                const double scale = g && g->ScaleFactor > 0 ? g->ScaleFactor : 1.0;
+                ADMRect local{0, 0, (ai::int32)(layout->width * scale), (ai::int32)(layout->height * scale)};
+                sADMDialog->SetLocalRect(dialog, &local);
+            }
             // The braille dialog shows either the braille type or the level in the same place;
             // the picture shows the level, as in high-speed mode.
             if (sPreviewDialogID == kBrailleDialogID)

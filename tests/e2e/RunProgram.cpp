@@ -1,5 +1,9 @@
 #include "RunProgram.h"
 
+#include <dirent.h>
+
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -78,4 +82,20 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::map<st
     std::remove(errPath.c_str());
     rmdir(dir.c_str());
     return r;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir, const std::string& suffix)
+{
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n == "." || n == "..") continue;
+            if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }

@@ -18,4 +18,7 @@ std::string EnvOr(const char* name, const std::string& fallback);
 // A fresh empty folder under the test's temporary folder.
 std::string MakeTempDir(const std::string& tag);
 std::string ReadFile(const std::string& path);
+// The names in a folder that end in `suffix` (every name when it is empty), sorted; "." and ".."
+// are left out, other names starting with a dot are listed (unfinished files show up).
+std::vector<std::string> FilesIn(const std::string& dir, const std::string& suffix = std::string());
 void WriteFile(const std::string& path, const std::string& contents);

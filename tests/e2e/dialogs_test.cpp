@@ -18,20 +18,6 @@ namespace {
 
 const std::string kLabel = std::string(ZV_SOURCE_DIR) + "/samples/label.json";
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n[0] != '.') names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -152,6 +138,24 @@ TEST_F(Dialogs, AboutDialogStopsTheStartupCompanion)
     ASSERT_EQ(Zvhost({"menus"}).status, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(CompanionStarts(1, 0).size(), 1u) << "no companion once the check is off";
+}
+
+// A Plug-ins folder without the companion: the About dialog's button says the installation is
+// incomplete and the dialog stays open; start-up says nothing.
+TEST_F(Dialogs, MissingCompanionIsReportedByTheButtonOnly)
+{
+    std::string plugins = MakeTempDir("plugins-without-companion");
+    for (const char* entry : {"ZelvaneAI.aip", "Language"})
+        ASSERT_EQ(symlink((std::string(ZV_PLUGINS_DIR) + "/" + entry).c_str(), (plugins + "/" + entry).c_str()), 0);
+    ProgramResult r = Zvhost({"run", kLabel, "about", "--plugins", plugins, "--press", "3", "--press", "1",
+                              "--transcript", fDir + "/missing.json"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("could not be found"), std::string::npos) << r.err;
+    nlohmann::json transcript = nlohmann::json::parse(ReadFile(fDir + "/missing.json"));
+    ASSERT_EQ(transcript["alerts"].size(), 1u) << "the start-up launch fails silently; the button reports";
+    ASSERT_EQ(transcript["dialogsOpened"].size(), 1u);
+    EXPECT_EQ(transcript["dialogsOpened"][0]["returnCode"], 1) << "the dialog stayed open until OK";
+    EXPECT_EQ(CompanionStarts(1, 0).size(), 0u);
 }
 
 // Every layout as a picture, in English and in Japanese.

@@ -25,21 +25,6 @@ ProgramResult Zvhost(std::vector<std::string> args, const std::string& config)
     return RunProgram(args, {{"XDG_CONFIG_HOME", config}, {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}});
 }
 
-std::vector<std::string> FilesIn(const std::string& dir, const std::string& suffix)
-{
-    std::vector<std::string> out;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                out.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Pixels of a zvhost picture that are not the checkerboard behind the page.
 size_t DrawnPixels(const std::string& png, std::string& error)
 {

@@ -1,0 +1,167 @@
+// The drawing device of the PDF importer: poppler's interpreter runs page 1's content and calls
+// this device for every path painted, clip set, image drawn and glyph shown; the device builds
+// the document model from them. It derives from poppler's Splash device only for its font
+// machinery (glyph outlines of embedded and substituted fonts); it paints nothing itself.
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SplashOutputDev.h>
+
+#include "PdfImportColor.h"
+#include "model/Document.h"
+
+namespace zvhost::pdf {
+
+class Warnings;
+
+// An optional content group of the file and the layer it becomes.
+struct LayerSlot {
+    std::string title;
+    bool visible = true;
+    bool locked = false;
+    Layer* layer = nullptr;
+};
+
+// One subpath in model coordinates.
+struct Outline {
+    std::vector<AIRealPoint> points;  // anchor, (control, control, anchor)* ... per `curve` flags
+    std::vector<bool> curve;          // points[i] is a control point
+    bool closed = false;
+};
+
+class ImportDevice : public SplashOutputDev {
+public:
+    // `slots`: the file's groups, then one for content outside any group ("Layer 1").
+    ImportDevice(Document& doc, Warnings& warnings, std::vector<LayerSlot>& slots);
+    ~ImportDevice() override;
+
+    double pageWidth = 0, pageHeight = 0;  // the page as shown, in points
+    ColorMapper& Colors() { return fColors; }
+
+    // ---- OutputDev
+    void startPage(int pageNum, GfxState* state, XRef* xref) override;
+    void endPage() override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    void updateFont(GfxState* state) override;
+
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+    bool useTilingPatternFill() override { return true; }
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
+                           int y0, int x1, int y1, double xStep, double yStep) override;
+    bool useShadedFills(int type) override;
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
+
+    void beginStringOp(GfxState* state) override;
+    void endStringOp(GfxState* state) override;
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* u, int uLen) override;
+    bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                        int uLen) override;
+    void endType3Char(GfxState* state) override;
+    void type3D0(GfxState* state, double wx, double wy) override;
+    void type3D1(GfxState* state, double wx, double wy, double llx, double lly, double urx, double ury) override;
+    void beginTextObject(GfxState* state) override;
+    void endTextObject(GfxState* state) override;
+
+    void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                                  bool inlineImg, double* baseMatrix) override;
+    void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                         bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+
+    void beginMarkedContent(const char* name, Dict* properties) override;
+    void endMarkedContent(GfxState* state) override;
+
+    bool checkTransparencyGroup(GfxState* state, bool knockout) override { return true; }
+    void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                                bool knockout, bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
+    void paintTransparencyGroup(GfxState* state, const double* bbox) override;
+    void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
+                     GfxColor* backdropColor) override;
+    void clearSoftMask(GfxState* state) override {}
+
+private:
+    struct Scope;
+    struct Container {
+        ArtObject* group = nullptr;
+        ArtObject* clipPath = nullptr;  // new art goes just behind it
+    };
+    struct Chain {
+        std::vector<std::pair<std::shared_ptr<Scope>, Container>> links;
+    };
+
+    // Geometry.
+    void UserToModel(GfxState* state, double m[6]) const;
+    std::vector<Outline> PathOutlines(GfxState* state) const;
+    static std::vector<AIPathSegment> Segments(const Outline& o, bool& closed);
+    bool CoversPage(const std::vector<Outline>& outlines) const;
+
+    // Building.
+    int CurrentSlot() const;
+    Container Target();
+    ArtObject* Place(std::unique_ptr<ArtObject> art, const Container& into);
+    ArtObject* BuildPath(const std::vector<Outline>& outlines, const AIPathStyle& style, const Container& into);
+    AIPathStyle BaseStyle() const;
+    bool StrokeStyle(GfxState* state, AIPathStyle& style, double scale);
+    void SetBlend(GfxState* state, ArtObject* art);
+    void PaintPath(GfxState* state, bool evenOdd);
+    void PushClip(std::vector<Outline> outlines, bool evenOdd);
+    void FlushText(GfxState* state);
+    void PlaceImage(GfxState* state, struct Pixels& pixels, const std::string& what);
+    std::string FontName(GfxState* state) const;
+    // Shadings as model gradients (PdfImportShading.cpp).
+    bool GradientStops(GfxUnivariateShading* shading, double startRamp, double endRamp,
+                       std::vector<AIGradientStop>& stops);
+    void PaintGradient(GfxState* state, ai::int16 type, std::vector<AIGradientStop> stops, const AIGradientStyle& place,
+                       const std::vector<Outline>& area);
+
+    Document& fDoc;
+    Warnings& fWarnings;
+    std::vector<LayerSlot>& fSlots;
+    ColorMapper fColors;
+    double fScale = 1;  // device pixels → points
+
+    std::vector<int> fMarked;  // marked content: a slot index, or -1 for other content
+    std::vector<std::shared_ptr<Scope>> fScopes;             // clips and groups in force
+    std::vector<std::vector<std::shared_ptr<Scope>>> fSaved;  // at each save
+    std::vector<Chain> fChains;                               // per slot: the groups made for the scopes
+    std::vector<std::pair<bool, std::shared_ptr<Scope>>> fGroups;  // open transparency groups (soft mask?, scope)
+    int fSuppress = 0;  // inside a soft mask's content
+    int fTopSlot = -1;  // the slot whose layer is on top
+    std::set<std::pair<int, int>> fInterleaved;
+
+    // The last filled object, for a stroke of the same path to join it.
+    ArtObject* fLastFill = nullptr;
+    Container fLastFillInto;
+    std::vector<Outline> fLastFillOutlines;
+    double fLastFillOpacity = 1;
+
+    // Text.
+    bool fFontChanged = true;
+    std::vector<Outline> fGlyphs;    // painted glyphs of the current text operator
+    std::string fGlyphText;          // their characters
+    std::vector<Outline> fTextClip;  // glyphs that clip, until the end of the text object
+    std::set<std::string> fUnembedded;  // fonts named in a warning
+};
+
+}  // namespace zvhost::pdf
