@@ -1,5 +1,6 @@
 #include "DialogLayout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ADMBasic.h"
@@ -109,7 +110,10 @@ void AdjustBounds(ADMItemRef item, const char* type, ai::uint16 flags, ai::int32
         ADMPoint best{};
         sADMItem->GetBestSize(item, &best);
         const ai::int32 w = best.x, h = best.y;
-        if (h > 0 && w > ((r.bottom - r.top) / h) * (r.right - r.left)) {
+        // A rectangle holds at least one line: fonts whose line is a pixel or two taller than
+        // the layout's line (CJK fonts here) would otherwise always get the small font.
+        const ai::int32 lines = h > 0 ? std::max<ai::int32>(1, (r.bottom - r.top) / h) : 1;
+        if (h > 0 && w > lines * (r.right - r.left)) {
             // More text than the rectangle's lines hold: the small font, nudged down to sit on
             // the same baseline as its neighbours.
             sADMItem->SetFont(item, kADMPaletteFont);

@@ -282,6 +282,14 @@ TEST_P(EveryLayout, TextsFitAndItemsDoNotOverlap)
                         problems.push_back(where + " needs " + std::to_string(needed) + " px, shows " +
                                            std::to_string(shown));
                 }
+                // The small font is for texts that do not fit, not for any text in a short field.
+                if (std::strcmp(row->type, kADMTextStaticType) == 0 && w->IsShown() &&
+                    w->GetFont().GetPointSize() < wxSMALL_FONT->GetPointSize()) {
+                    wxClientDC dc(w);
+                    dc.SetFont(*wxSMALL_FONT);
+                    if (dc.GetTextExtent(w->GetLabel()).GetWidth() <= r.width)
+                        problems.push_back(where + " was given the small font although its text fits");
+                }
                 if (std::strcmp(row->type, kADMFrameType) != 0 && std::strcmp(row->type, kADMUserType) != 0)
                     placed.push_back({row->itemID, r});
             }
