@@ -276,8 +276,11 @@ wxWindow* WxADMItem::CreateControl(wxWindow* parent, ADMInt32 itemID, const ADMR
     case WxADMItemKind::ListBox:
         return WxCreateListBoxControl(parent, id, pos, size, fList);
     case WxADMItemKind::TextCheckBox:
-    case WxADMItemKind::TextRadioButton:
-        return new wxCheckBox(parent, id, wxEmptyString, pos, size, 0, wxDefaultValidator, "check");
+    case WxADMItemKind::TextRadioButton: {
+        auto* box = new wxCheckBox(parent, id, wxEmptyString, pos, size, 0, wxDefaultValidator, "check");
+        WxApplyCompactCheckStyle(box);
+        return box;
+    }
     case WxADMItemKind::PictureRadioButton:
         return WxCreatePictureRadioButton(parent, id, pos, size);
     case WxADMItemKind::PictureStatic:
@@ -843,7 +846,13 @@ std::string WxADMItem::ADM_GetText() const
 
 void WxADMItem::ADM_SetJustify(ADMJustify justify)
 {
-    if (fControl) fControl->SetWindowStyleFlag(justify == 1 ? wxALIGN_CENTRE_HORIZONTAL : justify == 2 ? wxALIGN_RIGHT : 0);
+    // Only the alignment bits change: the control's other style bits (a multi-line, read-only
+    // field's, say) must stay, or the library takes it for another kind of control.
+    if (fControl) {
+        long style = fControl->GetWindowStyleFlag() & ~(long)(wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT);
+        style |= justify == 1 ? wxALIGN_CENTRE_HORIZONTAL : justify == 2 ? wxALIGN_RIGHT : 0;
+        fControl->SetWindowStyleFlag(style);
+    }
     fJustify = justify;
 }
 

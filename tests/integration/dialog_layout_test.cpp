@@ -152,6 +152,15 @@ TEST_F(LayoutDialogs, AdjustBoundsAndPopupInit)
             seen[keep ? "kept check width" : "fitted check width"] = r.right - r.left;
         }
 
+        // Justifying a multi-line text keeps it a multi-line field whose text can be read back.
+        ADMRect multiRect{10, 200, 210, 240};
+        ADMItemRef multi = sADMDialog->CreateItem(d, 54, kADMTextStaticMultiLineType, &multiRect, nullptr, nullptr);
+        sADMItem->SetText(multi, "first line\nsecond line");
+        sADMItem->SetJustify(multi, 0);
+        char first[64] = "";
+        sADMItem->GetText(multi, first, (ADMInt32)sizeof first);
+        seen["multi-line text kept"] = std::string(first) == "first line";
+
         ASSERT_EQ(PopupInit(d, 4, "4", kColorLevelMenu, true), kNoErr);
         ADMListRef popup = sADMItem->GetList(sADMDialog->GetItem(d, 4));
         seen["entries"] = sADMList->NumberOfEntries(popup);
@@ -178,6 +187,7 @@ TEST_F(LayoutDialogs, AdjustBoundsAndPopupInit)
     EXPECT_EQ(seen["button width kept"], 1);
     EXPECT_LT(seen["fitted check width"], 300);
     EXPECT_EQ(seen["kept check width"], 300);
+    EXPECT_EQ(seen["multi-line text kept"], 1);
     EXPECT_EQ(seen["entries"], 3);
     EXPECT_EQ(seen["active id"], 2) << "\"4\" is the second entry of the colour levels";
     EXPECT_EQ(seen["join by tag"], 2);

@@ -32,6 +32,19 @@ GtkCssProvider* CompactButtonProvider()
     return provider;
 }
 
+GtkCssProvider* CompactCheckProvider()
+{
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* p = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(p,
+                                        "checkbutton { min-height: 0; padding: 0; }\n"
+                                        "checkbutton check { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }\n",
+                                        -1, nullptr);
+        return p;
+    }();
+    return provider;
+}
+
 // A provider on the widget styles the widget's own parts (a spin button's entry and step buttons
 // are parts of the one widget) without touching any other window.
 void AddProvider(wxWindow* control, GtkCssProvider* provider)
@@ -45,7 +58,9 @@ void AddProvider(wxWindow* control, GtkCssProvider* provider)
 
 void WxApplyCompactSpinStyle(wxWindow* spin) { AddProvider(spin, CompactSpinProvider()); }
 void WxApplyCompactButtonStyle(wxWindow* button) { AddProvider(button, CompactButtonProvider()); }
+void WxApplyCompactCheckStyle(wxWindow* check) { AddProvider(check, CompactCheckProvider()); }
 #else
+void WxApplyCompactCheckStyle(wxWindow*) {}
 void WxApplyCompactSpinStyle(wxWindow*) {}
 void WxApplyCompactButtonStyle(wxWindow*) {}
 #endif

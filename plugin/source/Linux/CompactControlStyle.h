@@ -8,3 +8,5 @@ class wxWindow;
 
 void WxApplyCompactSpinStyle(wxWindow* spin);
 void WxApplyCompactButtonStyle(wxWindow* button);
+// Check boxes: the theme's box and its margins fit a 15 to 16 pixel line.
+void WxApplyCompactCheckStyle(wxWindow* check);
