@@ -12,8 +12,11 @@
 #include "formats/DocumentReader.h"
 #include "formats/PdfContentRewrite.h"
 #include "formats/PdfImport.h"
+#include "unit/ImportedArt.h"
 
 using namespace zvhost;
+using zvtest::AnchorBounds;
+using zvtest::Children;
 
 namespace {
 
@@ -30,30 +33,6 @@ Imported Import(const std::string& name)
     Imported r;
     r.doc = ReadDocument(kFixtures + name, r.error, r.warnings);
     EXPECT_TRUE(r.doc) << r.error;
-    return r;
-}
-
-// Children front to back.
-std::vector<ArtObject*> Children(const ArtObject* parent)
-{
-    std::vector<ArtObject*> out;
-    for (ArtObject* c = parent->firstChild; c; c = c->next) out.push_back(c);
-    return out;
-}
-
-AIRealRect AnchorBounds(const ArtObject* art)
-{
-    AIRealRect r{INFINITY, -INFINITY, -INFINITY, INFINITY};
-    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
-        if (a->type != kPathArt) return true;
-        for (const AIPathSegment& s : static_cast<PathArt*>(a)->segments) {
-            r.left = std::min(r.left, s.p.h);
-            r.right = std::max(r.right, s.p.h);
-            r.top = std::max(r.top, s.p.v);
-            r.bottom = std::min(r.bottom, s.p.v);
-        }
-        return true;
-    });
     return r;
 }
 

@@ -14,8 +14,11 @@
 #include "formats/SvgGeometry.h"
 #include "formats/SvgImport.h"
 #include "formats/SvgStyle.h"
+#include "unit/ImportedArt.h"
 
 using namespace zvhost;
+using zvtest::AnchorBounds;
+using zvtest::Children;
 using zvhost::svg::Point;
 
 namespace {
@@ -41,30 +44,6 @@ Imported ImportText(const std::string& text)
 {
     Imported r;
     r.doc = ReadSvgDocumentText(text, "/tmp/inline.svg", r.error, r.warnings);
-    return r;
-}
-
-std::vector<ArtObject*> Children(const ArtObject* parent)
-{
-    std::vector<ArtObject*> out;
-    for (ArtObject* c = parent->firstChild; c; c = c->next) out.push_back(c);
-    return out;
-}
-
-// Left, top, right, bottom of a path's anchors.
-AIRealRect AnchorBounds(const ArtObject* art)
-{
-    AIRealRect r{INFINITY, -INFINITY, -INFINITY, INFINITY};
-    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
-        if (a->type != kPathArt) return true;
-        for (const AIPathSegment& s : static_cast<PathArt*>(a)->segments) {
-            r.left = std::min(r.left, s.p.h);
-            r.right = std::max(r.right, s.p.h);
-            r.top = std::max(r.top, s.p.v);
-            r.bottom = std::min(r.bottom, s.p.v);
-        }
-        return true;
-    });
     return r;
 }
 
