@@ -37,6 +37,32 @@ private:
         throw FormatError{where.empty() ? what : "field \"" + where + "\": " + what};
     }
     void Indent(int level) { out.append((size_t)level * 2, ' '); }
+
+    // A top-level list of the document ("customColors", "layers", ...): one entry per line,
+    // `each` writing an entry after StartEntry(); the path names the entry for error messages.
+    template <class Items, class Each>
+    void EntryList(const char* key, const Items& items, Each each)
+    {
+        path.PushKey(key);
+        out += '[';
+        fEntry = 0;
+        for (const auto* item : items) {
+            path.PushIndex(fEntry);
+            each(item);
+            path.Pop();
+            ++fEntry;
+        }
+        out += '\n';
+        Indent(1);
+        out += ']';
+        path.Pop();
+    }
+    void StartEntry()
+    {
+        out += fEntry ? ",\n" : "\n";
+        Indent(2);
+    }
+    size_t fEntry = 0;
     // A field of an object written on one line.
     void Key(bool& first, const char* name)
     {
@@ -534,15 +560,10 @@ void Writer::Art(const ArtObject* a, int indent)
 void Writer::CustomColors()
 {
     std::unordered_set<std::string> names;
-    path.PushKey("customColors");
-    out += '[';
-    size_t i = 0;
-    for (const CustomColor* c : d.CustomColors()) {
-        path.PushIndex(i);
+    EntryList("customColors", d.CustomColors(), [&](const CustomColor* c) {
         if (c->name.empty()) Fail("a custom colour has no name");
         if (!names.insert(c->name).second) Fail("two custom colours are named " + c->name);
-        out += i ? ",\n" : "\n";
-        Indent(2);
+        StartEntry();
         out += "{\"name\": ";
         Str(c->name, "name");
         if (c->definition.kind == kCustomThreeColor) {
@@ -557,28 +578,17 @@ void Writer::CustomColors()
         }
         if (c->definition.flag & kCustomSpotColor) out += ", \"spot\": true";
         out += '}';
-        path.Pop();
-        ++i;
-    }
-    out += '\n';
-    Indent(1);
-    out += ']';
-    path.Pop();
+    });
 }
 
 void Writer::Gradients()
 {
     std::unordered_set<std::string> names;
-    path.PushKey("gradients");
-    out += '[';
-    size_t i = 0;
-    for (const Gradient* g : d.Gradients()) {
-        path.PushIndex(i);
+    EntryList("gradients", d.Gradients(), [&](const Gradient* g) {
         if (g->name.empty()) Fail("a gradient has no name");
         if (!names.insert(g->name).second) Fail("two gradients are named " + g->name);
         if (g->stops.size() < 2) Fail("a gradient has fewer than two stops");
-        out += i ? ",\n" : "\n";
-        Indent(2);
+        StartEntry();
         out += "{\"name\": ";
         Str(g->name, "name");
         if (g->gradientType == kRadialGradient) out += ", \"type\": \"radial\"";
@@ -607,24 +617,13 @@ void Writer::Gradients()
         path.Pop();
         Indent(2);
         out += "]}";
-        path.Pop();
-        ++i;
-    }
-    out += '\n';
-    Indent(1);
-    out += ']';
-    path.Pop();
+    });
 }
 
 void Writer::Swatches()
 {
-    path.PushKey("swatches");
-    out += '[';
-    size_t i = 0;
-    for (const Swatch* s : d.Swatches()) {
-        path.PushIndex(i);
-        out += i ? ",\n" : "\n";
-        Indent(2);
+    EntryList("swatches", d.Swatches(), [&](const Swatch* s) {
+        StartEntry();
         out += '{';
         if (!s->name.empty()) {
             out += "\"name\": ";
@@ -635,28 +634,17 @@ void Writer::Swatches()
         if (s->color.kind == kNoneColor) out += "null";
         else Color(s->color, true, "color");
         out += '}';
-        path.Pop();
-        ++i;
-    }
-    out += '\n';
-    Indent(1);
-    out += ']';
-    path.Pop();
+    });
 }
 
 void Writer::Symbols()
 {
     std::unordered_set<std::string> names;
-    path.PushKey("symbols");
-    out += '[';
-    size_t i = 0;
-    for (const Symbol* s : d.Symbols()) {
-        path.PushIndex(i);
+    EntryList("symbols", d.Symbols(), [&](const Symbol* s) {
         if (s->name.empty()) Fail("a symbol has no name");
         if (!names.insert(s->name).second) Fail("two symbols are named " + s->name);
         if (!s->art) Fail("a symbol has no art");
-        out += i ? ",\n" : "\n";
-        Indent(2);
+        StartEntry();
         out += "{\"name\": ";
         Str(s->name, "name");
         out += ", \"art\": ";
@@ -664,24 +652,13 @@ void Writer::Symbols()
         Art(s->art, 2);
         path.Pop();
         out += '}';
-        path.Pop();
-        ++i;
-    }
-    out += '\n';
-    Indent(1);
-    out += ']';
-    path.Pop();
+    });
 }
 
 void Writer::Layers()
 {
-    path.PushKey("layers");
-    out += '[';
-    size_t i = 0;
-    for (const Layer* layer : d.Layers()) {
-        path.PushIndex(i);
-        out += i ? ",\n" : "\n";
-        Indent(2);
+    EntryList("layers", d.Layers(), [&](const Layer* layer) {
+        StartEntry();
         out += '{';
         bool first = true;
         if (!layer->title.empty()) {
@@ -730,13 +707,7 @@ void Writer::Layers()
             out += ']';
         }
         CloseLines(first, 2);
-        path.Pop();
-        ++i;
-    }
-    out += '\n';
-    Indent(1);
-    out += ']';
-    path.Pop();
+    });
 }
 
 void Writer::Write()
