@@ -29,25 +29,38 @@ bool CheckSize(int width, int height, std::string& why)
     return true;
 }
 
+// Reads `height` rows of `width` samples (`comps` components of `bits` bits each) and hands each
+// unpacked row to row(y, line). False, with `why` naming `what`, when the data ends early or
+// cannot be decoded.
+template <class Row>
+bool ReadImageRows(Stream* str, int width, int height, int comps, int bits, const char* what, std::string& why, Row row)
+{
+    ImageStream image(str, width, comps, bits);
+    image.reset();
+    for (int y = 0; y < height; ++y) {
+        unsigned char* line = image.getLine();
+        if (!line) {
+            image.close();
+            why = std::string(what) + " data ends early or cannot be decoded";
+            return false;
+        }
+        row(y, line);
+    }
+    image.close();
+    return true;
+}
+
 }  // namespace
 
 bool DecodeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap, const int* maskColors, Pixels& out,
                  std::string& why)
 {
     if (!CheckSize(width, height, why)) return false;
-    int comps = colorMap->getNumPixelComps();
-    ImageStream image(str, width, comps, colorMap->getBits());
-    image.reset();
+    const int comps = colorMap->getNumPixelComps();
     out.width = width;
     out.height = height;
     out.rgba.assign((size_t)width * height * 4, 0);
-    for (int y = 0; y < height; ++y) {
-        unsigned char* line = image.getLine();
-        if (!line) {
-            image.close();
-            why = "its data ends early or cannot be decoded";
-            return false;
-        }
+    return ReadImageRows(str, width, height, comps, colorMap->getBits(), "its", why, [&](int y, const unsigned char* line) {
         unsigned char* row = &out.rgba[(size_t)y * width * 4];
         for (int x = 0; x < width; ++x) {
             const unsigned char* pix = line + (size_t)x * comps;
@@ -61,27 +74,17 @@ bool DecodeImage(Stream* str, int width, int height, GfxImageColorMap* colorMap,
                 keyed = pix[c] >= maskColors[2 * c] && pix[c] <= maskColors[2 * c + 1];
             row[4 * x + 3] = keyed ? 0 : 255;
         }
-    }
-    image.close();
-    return true;
+    });
 }
 
 bool DecodeStencil(Stream* str, int width, int height, bool invert, const unsigned char rgb[3], Pixels& out,
                    std::string& why)
 {
     if (!CheckSize(width, height, why)) return false;
-    ImageStream image(str, width, 1, 1);
-    image.reset();
     out.width = width;
     out.height = height;
     out.rgba.assign((size_t)width * height * 4, 0);
-    for (int y = 0; y < height; ++y) {
-        unsigned char* line = image.getLine();
-        if (!line) {
-            image.close();
-            why = "its data ends early or cannot be decoded";
-            return false;
-        }
+    return ReadImageRows(str, width, height, 1, 1, "its", why, [&](int y, const unsigned char* line) {
         unsigned char* row = &out.rgba[(size_t)y * width * 4];
         for (int x = 0; x < width; ++x) {
             // A stencil paints where its sample is 0 (1 with /Decode [1 0]).
@@ -91,41 +94,32 @@ bool DecodeStencil(Stream* str, int width, int height, bool invert, const unsign
             row[4 * x + 2] = rgb[2];
             row[4 * x + 3] = paint ? 255 : 0;
         }
-    }
-    image.close();
-    return true;
+    });
 }
 
 bool ApplyMask(Stream* maskStr, int maskWidth, int maskHeight, bool invert, GfxImageColorMap* maskColorMap, Pixels& image,
                std::string& why)
 {
     if (!CheckSize(maskWidth, maskHeight, why)) return false;
-    int comps = maskColorMap ? maskColorMap->getNumPixelComps() : 1;
-    int bits = maskColorMap ? maskColorMap->getBits() : 1;
-    ImageStream mask(maskStr, maskWidth, comps, bits);
-    mask.reset();
+    const int comps = maskColorMap ? maskColorMap->getNumPixelComps() : 1;
+    const int bits = maskColorMap ? maskColorMap->getBits() : 1;
     std::vector<unsigned char> alpha((size_t)maskWidth * maskHeight);
-    for (int y = 0; y < maskHeight; ++y) {
-        unsigned char* line = mask.getLine();
-        if (!line) {
-            mask.close();
-            why = "its mask's data ends early or cannot be decoded";
-            return false;
-        }
-        for (int x = 0; x < maskWidth; ++x) {
-            unsigned char a;
-            if (maskColorMap) {
-                GfxGray g;
-                maskColorMap->getGray(line + (size_t)x * comps, &g);
-                a = colToByte(g);
-            } else {
-                // An explicit mask shows the image where its sample is 0 (inverted: 1).
-                a = ((line[x] != 0) == invert) ? 0 : 255;
-            }
-            alpha[(size_t)y * maskWidth + x] = a;
-        }
-    }
-    mask.close();
+    bool read = ReadImageRows(maskStr, maskWidth, maskHeight, comps, bits, "its mask's", why,
+                              [&](int y, const unsigned char* line) {
+                                  for (int x = 0; x < maskWidth; ++x) {
+                                      unsigned char a;
+                                      if (maskColorMap) {
+                                          GfxGray g;
+                                          maskColorMap->getGray(line + (size_t)x * comps, &g);
+                                          a = colToByte(g);
+                                      } else {
+                                          // An explicit mask shows the image where its sample is 0 (inverted: 1).
+                                          a = ((line[x] != 0) == invert) ? 0 : 255;
+                                      }
+                                      alpha[(size_t)y * maskWidth + x] = a;
+                                  }
+                              });
+    if (!read) return false;
     for (int y = 0; y < image.height; ++y) {
         int my = std::min(maskHeight - 1, (int)((long long)y * maskHeight / image.height));
         for (int x = 0; x < image.width; ++x) {

@@ -148,7 +148,6 @@ struct Style {
     bool italic = false;
     bool visible = true;
     std::string textAnchor = "start";
-    std::string fontSpecification;
     bool markers = false;  // marker / marker-start / -mid / -end set
     // Not inherited.
     double opacity = 1;
@@ -494,8 +493,6 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
     } else if (name == "font-family") {
         std::string f = FirstFamily(value);
         if (!f.empty()) s.fontFamily = f;
-    } else if (name == "-inkscape-font-specification") {
-        s.fontSpecification = FirstFamily(value);
     } else if (name == "font-size") {
         static const std::pair<const char*, double> kKeywords[] = {
             {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
