@@ -9,30 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-namespace {
+#include <nlohmann/json.hpp>
 
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += (char)c;
-            }
-        }
-    }
-    return out + "\"";
-}
+namespace {
 
 bool MakeFolders(const std::string& path)
 {
@@ -88,11 +67,16 @@ std::string AppendCompanionRecord(const std::string& logPath, const std::vector<
     gmtime_r(&now, &utc);
     std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
 
-    std::string line = "{\"time\": " + JsonString(when) + ", \"hidden\": " + (hidden ? "true" : "false") +
-                       ", \"atStartup\": " + (request.atStartup ? "true" : "false") + ", \"arguments\": [";
-    for (size_t i = 1; i < argv.size(); ++i) line += (i > 1 ? ", " : "") + JsonString(argv[i]);
-    line += "], \"service\": " + JsonString(request.service) + ", \"product\": " + JsonString(request.product) +
-            ", \"version\": " + JsonString(request.version) + ", \"language\": " + JsonString(request.language) + "}\n";
+    nlohmann::json record = {{"time", when},
+                             {"hidden", hidden},
+                             {"atStartup", request.atStartup},
+                             {"arguments", std::vector<std::string>(argv.begin() + (argv.empty() ? 0 : 1), argv.end())},
+                             {"service", request.service},
+                             {"product", request.product},
+                             {"version", request.version},
+                             {"language", request.language}};
+    // Arguments come from the command line: bytes that are not UTF-8 are replaced, not refused.
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     // One write of a short line to a file opened for appending: starts that overlap do not mix
     // their lines.

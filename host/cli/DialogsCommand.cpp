@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "HostSetup.h"
 #include "ZVLayoutPreview.h"
+#include "app/AtomicFile.h"
 #include "app/DialogRobot.h"
 #include "app/Display.h"
 
@@ -36,14 +37,9 @@ int DialogsCommand(const CommandLine& cl)
         return 2;
     }
     const std::string folder = *cl.snapshot;
-    // The folder and any missing parents, as mkdir -p makes them.
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i != folder.size() && folder[i] != '/') continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "zvhost: cannot make the folder %s: %s\n", part.c_str(), std::strerror(errno));
-            return 2;
-        }
+    if (std::string err = MakeDirectories(folder); !err.empty()) {
+        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+        return 2;
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
