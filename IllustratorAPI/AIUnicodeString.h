@@ -33,6 +33,9 @@ private:
 
 // Encoding helpers used by the string class and by code that decides how to show bytes.
 bool IsValidUTF8(const char* s, size_t n);
+// Appends the UTF-8 encoding of one code point; code points past U+10FFFF append nothing. The one
+// encoder of the host and the plug-in.
+void AppendUTF8(std::string& out, char32_t c);
 std::string MacRomanToUTF8(const std::string& bytes);
 std::string UTF8ToMacRoman(const std::string& utf8, bool* lossless = nullptr);
 // UTF-8 when valid, otherwise Mac Roman decoded to UTF-8.

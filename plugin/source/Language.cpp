@@ -76,8 +76,7 @@ Win2MacRomanTable::Win2MacRomanTable()
     for (int c = 0xA0; c <= 0xFF; ++c) {
         if (c == 0xA5) continue;
         std::string utf8;
-        utf8 += (char)(0xC0 | (c >> 6));
-        utf8 += (char)(0x80 | (c & 0x3F));
+        ai::AppendUTF8(utf8, (char32_t)c);
         bool lossless = false;
         std::string roman = ai::UTF8ToMacRoman(utf8, &lossless);
         if (lossless && roman.size() == 1) map[c] = (unsigned char)roman[0];
