@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "PluginMain.h"
-#include "Shell.h"
+#include "shell/PluginMain.h"
+#include "shell/Shell.h"
 #include "suites/BlockHeap.h"
 
 std::string BuildPluginsDir() { return ZV_PLUGINS_DIR; }

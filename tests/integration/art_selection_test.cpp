@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ArtSelector.h"
-#include "ExceptionFrame.h"
+#include "art/ArtSelector.h"
+#include "core/ExceptionFrame.h"
 #include "HostFixture.h"
-#include "Suites.h"
-#include "TaperPrintBounds.h"
+#include "core/Suites.h"
+#include "art/TaperPrintBounds.h"
 #include "model/Document.h"
 
 namespace {

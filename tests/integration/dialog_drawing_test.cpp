@@ -19,16 +19,16 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "AcquireWxSuite.h"
-#include "Globals.h"
+#include "admwx/suites/AcquireWxSuite.h"
+#include "core/Globals.h"
 #include "HostFixture.h"
-#include "Suites.h"
-#include "WxADMDialog.h"
-#include "WxADMDrawer.h"
-#include "WxADMImage.h"
-#include "WxADMItem.h"
-#include "WxWidgetsApp.h"
-#include "wxBitmapRadioButton.h"
+#include "core/Suites.h"
+#include "admwx/widgets/WxADMDialog.h"
+#include "admwx/widgets/WxADMDrawer.h"
+#include "admwx/widgets/WxADMImage.h"
+#include "admwx/widgets/WxADMItem.h"
+#include "admwx/widgets/WxWidgetsApp.h"
+#include "admwx/widgets/wxBitmapRadioButton.h"
 
 namespace {
 

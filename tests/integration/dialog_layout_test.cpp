@@ -18,15 +18,15 @@
 #include <wx/stattext.h>
 
 #include "ADMSuites.h"
-#include "DialogLayout.h"
-#include "ErrDefine.h"
-#include "ExceptionFrame.h"
-#include "Globals.h"
+#include "dialogs/DialogLayout.h"
+#include "core/ErrDefine.h"
+#include "core/ExceptionFrame.h"
+#include "core/Globals.h"
 #include "HostFixture.h"
-#include "Suites.h"
-#include "WxADMDialog.h"
-#include "WxADMItem.h"
-#include "WxWidgetsApp.h"
+#include "core/Suites.h"
+#include "admwx/widgets/WxADMDialog.h"
+#include "admwx/widgets/WxADMItem.h"
+#include "admwx/widgets/WxWidgetsApp.h"
 
 namespace {
 

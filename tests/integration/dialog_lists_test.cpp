@@ -14,15 +14,15 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "AcquireWxSuite.h"
+#include "admwx/suites/AcquireWxSuite.h"
 #include "HostFixture.h"
-#include "MyListCtrl.h"
-#include "Suites.h"
-#include "WxADMDialog.h"
-#include "WxADMEntry.h"
-#include "WxADMItem.h"
-#include "WxADMList.h"
-#include "WxWidgetsApp.h"
+#include "admwx/widgets/MyListCtrl.h"
+#include "core/Suites.h"
+#include "admwx/widgets/WxADMDialog.h"
+#include "admwx/widgets/WxADMEntry.h"
+#include "admwx/widgets/WxADMItem.h"
+#include "admwx/widgets/WxADMList.h"
+#include "admwx/widgets/WxWidgetsApp.h"
 #include "app/DialogRobot.h"
 
 namespace {

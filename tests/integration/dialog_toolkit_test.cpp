@@ -16,16 +16,16 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-#include "AcquireWxSuite.h"
-#include "Globals.h"
+#include "admwx/suites/AcquireWxSuite.h"
+#include "core/Globals.h"
 #include "HostFixture.h"
-#include "PluginMain.h"
-#include "Suites.h"
-#include "WxADMDialog.h"
-#include "WxADMItem.h"
-#include "WxADMNotifier.h"
-#include "WxADMTracker.h"
-#include "WxWidgetsApp.h"
+#include "shell/PluginMain.h"
+#include "core/Suites.h"
+#include "admwx/widgets/WxADMDialog.h"
+#include "admwx/widgets/WxADMItem.h"
+#include "admwx/widgets/WxADMNotifier.h"
+#include "admwx/widgets/WxADMTracker.h"
+#include "admwx/widgets/WxWidgetsApp.h"
 
 namespace {
 

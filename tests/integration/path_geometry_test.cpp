@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "PathControl.h"
-#include "Suites.h"
+#include "art/PathControl.h"
+#include "core/Suites.h"
 #include "model/Document.h"
 
 namespace {

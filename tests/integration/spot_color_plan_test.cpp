@@ -2,10 +2,10 @@
 // real host with real custom colours and gradients.
 #include <memory>
 
-#include "ErrDefine.h"
+#include "core/ErrDefine.h"
 #include "HostFixture.h"
-#include "Shell.h"
-#include "SpotColorPlan.h"
+#include "shell/Shell.h"
+#include "ink/SpotColorPlan.h"
 #include "model/Document.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "HostFixture.h"
-#include "Shell.h"
-#include "SpotLayerBuilder.h"
+#include "shell/Shell.h"
+#include "ink/SpotLayerBuilder.h"
 #include "model/Document.h"
 
 namespace {

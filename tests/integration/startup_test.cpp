@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Globals.h"
+#include "core/Globals.h"
 #include "HostFixture.h"
-#include "MenuHandler.h"
-#include "Preference.h"
-#include "Shell.h"
-#include "Suites.h"
+#include "shell/MenuHandler.h"
+#include "core/Preference.h"
+#include "shell/Shell.h"
+#include "core/Suites.h"
 #include "suites/BlockHeap.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <new>
 
-#include "Globals.h"
-#include "Suites.h"
+#include "core/Globals.h"
+#include "core/Suites.h"
+#include "shell/Shell.h"
 
 namespace fake {
 namespace {
@@ -417,10 +418,13 @@ void Install()
     sAINotifier = &sNotifier;
     sAIPanel = &sPanel;
     g = static_cast<Globals*>(NewBlock(sizeof(Globals)));
+    InstallToolkitSuites();
+    ConnectToolkit();
 }
 
 void Uninstall()
 {
+    DisconnectToolkit();
     if (g) {
         FreeBlockMemory(g->MessageTable);
         FreeBlockMemory(g);

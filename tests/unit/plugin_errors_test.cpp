@@ -5,11 +5,11 @@
 #include <string>
 
 #include "AIUnicodeString.h"
-#include "ErrDefine.h"
-#include "ExceptionFrame.h"
+#include "core/ErrDefine.h"
+#include "core/ExceptionFrame.h"
 #include "FakeSuites.h"
-#include "Globals.h"
-#include "Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "AIUnicodeString.h"
-#include "ErrDefine.h"
+#include "core/ErrDefine.h"
 #include "FakeSuites.h"
-#include "Globals.h"
-#include "Language.h"
+#include "core/Globals.h"
+#include "core/Language.h"
 
 namespace {
 

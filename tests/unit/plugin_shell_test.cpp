@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "AcquireWxSuite.h"
-#include "ErrDefine.h"
+#include "admwx/suites/AcquireWxSuite.h"
+#include "core/ErrDefine.h"
 #include "FakeSuites.h"
-#include "Globals.h"
-#include "Language.h"
-#include "Memory.h"
-#include "MenuHandler.h"
-#include "PluginMain.h"
-#include "Preference.h"
-#include "Shell.h"
-#include "StringUtils.h"
-#include "Suites.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Memory.h"
+#include "shell/MenuHandler.h"
+#include "shell/PluginMain.h"
+#include "core/Preference.h"
+#include "shell/ToolTable.h"
+#include "shell/Shell.h"
+#include "core/StringUtils.h"
+#include "core/Suites.h"
 
 namespace {
 

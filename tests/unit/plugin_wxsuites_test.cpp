@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "AcquireWxSuite.h"
+#include "admwx/suites/AcquireWxSuite.h"
 #include "FakeSuites.h"
-#include "Globals.h"
-#include "WxADMBasic.h"
-#include "WxWidgetsApp.h"
+#include "core/Globals.h"
+#include "admwx/suites/WxADMBasic.h"
+#include "admwx/widgets/WxWidgetsApp.h"
 
 namespace {
 
