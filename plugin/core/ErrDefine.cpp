@@ -135,9 +135,11 @@ void ErrorAlert(ASErr code)
     ShowErrorAlert(text);
 }
 
-void ErrorAlertUnlessCancel(ASErr code)
+bool IsSilentStop(ASErr code) { return code == kErrUserCanceled || code == kHostStoppedErr; }
+
+void ErrorAlertUnlessSilent(ASErr code)
 {
-    if (code != kNoErr && code != kErrUserCanceled) ErrorAlert(code);
+    if (code != kNoErr && !IsSilentStop(code)) ErrorAlert(code);
 }
 
 void Message(CautionID id)

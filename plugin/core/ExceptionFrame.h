@@ -1,7 +1,9 @@
 // Error frames: a function opens a frame, calls Exception(code) after each step, and a non-zero
 // code leaves the body at once for the frame's recovery code, which cleans up and returns the code.
-// Raising only works while a frame is open; with none open Exception() does nothing. Frames are
-// built on C++ exceptions that never leave the frame that catches them.
+// Raising only works while a frame is open. A code raised with none open would be lost, which is
+// a programming error: it is reported to the unframed-raise handler (below) and execution goes
+// on after the call. Frames are built on C++ exceptions that never leave the frame that catches
+// them.
 #pragma once
 #include "ASTypes.h"
 
@@ -18,8 +20,16 @@ extern ExceptionContext gExceptionContext;
 
 void PushExceptionInfomation(ExceptionFrame* frame);
 void PopExceptionInfomation(ExceptionFrame* frame);
-// Raises `code` into the innermost open frame; 0, or no open frame, does nothing.
+// Raises `code` into the innermost open frame; 0 does nothing. With no open frame the code goes
+// to the unframed-raise handler.
 void Exception(ASErr code);
+
+// Called with a code raised while no frame was open. The default handler stops the process in
+// debug builds and when the environment variable ZV_STRICT_ERROR_FRAMES is 1 (the test command
+// sets it), and does nothing otherwise. Test programs install their own to fail the test.
+using UnframedRaiseHandler = void (*)(ASErr code);
+// Installs `handler` (null: the default) and answers the one it replaces.
+UnframedRaiseHandler SetUnframedRaiseHandler(UnframedRaiseHandler handler);
 
 // Thrown by Exception() and caught only by the frame it popped.
 struct RaisedError {

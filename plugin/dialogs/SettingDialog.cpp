@@ -47,7 +47,7 @@ void SettingMain()
             if (result == kCancelItem) return;  // cancelled: nothing changes
         },
         [](ASErr code) {
-            ErrorAlertUnlessCancel(code);
+            ErrorAlertUnlessSilent(code);
             if (sAIUndo) sAIUndo->UndoChanges();
         });
 }

@@ -67,7 +67,7 @@ ASErr pluginStartup(SPInterfaceMessage* message)
             Exception(sAINotifier->AddNotifier(message->d.self, "Zelvane Open Document", kAIDocumentOpenedNotifier,
                                                &g->NotifierDocOpened));
         },
-        [](ASErr code) { ErrorAlertUnlessCancel(code); });
+        [](ASErr code) { ErrorAlertUnlessSilent(code); });
 }
 
 ASErr pluginShutdown(SPInterfaceMessage*)

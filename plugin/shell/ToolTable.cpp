@@ -85,7 +85,7 @@ const ToolRow kTools[] = {
     {"extract-frame", "Zelvane Outline", "<kOutlineOffsetMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuOutline, nullptr, kExtractFrameDialogID, ZV_SETTINGS(kExtractFrameSettings), nullptr},
     {"eps", "Zelvane Zelvane Output", "<kZelvaneOutputMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuZelvaneOutput, [](const SPMessageData*) { ZelvaneEPS(); }, 0, ZV_SETTINGS(kEpsSettings), nullptr},
+     &Globals::MenuZelvaneOutput, [](const SPMessageData*) { eps::ZelvaneEPS(); }, 0, ZV_SETTINGS(kEpsSettings), nullptr},
     {"subtract", "Zelvane Subtract", "<kSubtractMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuSubtract, nullptr, 0, ZV_NO_SETTINGS, nullptr},
     {"multilayer", "Zelvane MultiLayer", "<kCreateWhiteBlackCaptionn>", kZelvaneZelvaneGroup, kZelvaneItem,

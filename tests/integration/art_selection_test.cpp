@@ -8,7 +8,7 @@
 #include "core/ExceptionFrame.h"
 #include "HostFixture.h"
 #include "core/Suites.h"
-#include "art/TaperPrintBounds.h"
+#include "art/PrintBounds.h"
 #include "model/Document.h"
 
 namespace {
@@ -294,14 +294,14 @@ TEST_F(ArtSelection, PrintBoundsOfAClippedImageIsItsClipRectangle)
 
     PluginMessageScope scope(*fHost);
     AIRealRect r{1, 1, 1, 1};
-    ASSERT_EQ(taper::GetPrintBounds(fLayer, &r), kNoErr);
+    ASSERT_EQ(art::GetPrintBounds(fLayer, &r), kNoErr);
     EXPECT_DOUBLE_EQ(r.left, 20);
     EXPECT_DOUBLE_EQ(r.bottom, 30);
     EXPECT_DOUBLE_EQ(r.right, 30);
     EXPECT_DOUBLE_EQ(r.top, 40);
 
     bool found = false;
-    ASSERT_EQ(taper::GetClipPathBounds(clipGroup, &found, &r), kNoErr);
+    ASSERT_EQ(art::GetClipPathBounds(clipGroup, &found, &r), kNoErr);
     EXPECT_TRUE(found);
     EXPECT_DOUBLE_EQ(r.right - r.left, 10);
 }
@@ -324,7 +324,7 @@ TEST_F(ArtSelection, PrintBoundsSkipsOnlyTheClippedGroupAndGoesOnAfterIt)
 
     PluginMessageScope scope(*fHost);
     AIRealRect r{};
-    ASSERT_EQ(taper::GetPrintBounds(fLayer, &r), kNoErr);
+    ASSERT_EQ(art::GetPrintBounds(fLayer, &r), kNoErr);
     EXPECT_DOUBLE_EQ(r.left, 0);
     EXPECT_DOUBLE_EQ(r.bottom, 0);
     EXPECT_DOUBLE_EQ(r.right, 210);
@@ -335,17 +335,54 @@ TEST_F(ArtSelection, PrintBoundsSkipsOnlyTheClippedGroupAndGoesOnAfterIt)
     auto big = std::make_unique<ImageArt>(kRasterArt);
     big->bounds = AIRealRect{-300, 5, -290, -5};
     fDoc->Adopt(std::move(big), kPlaceInsideOnBottom, noClipPath);
-    ASSERT_EQ(taper::GetPrintBounds(fLayer, &r), kNoErr);
+    ASSERT_EQ(art::GetPrintBounds(fLayer, &r), kNoErr);
     EXPECT_DOUBLE_EQ(r.left, -300);
     EXPECT_DOUBLE_EQ(r.right, 210);
 
     Layer* empty = fDoc->InsertLayer(nullptr, kPlaceBelowAll, "Empty");
     r = AIRealRect{1, 2, 3, 4};
-    ASSERT_EQ(taper::GetPrintBounds(empty, &r), kNoErr);
+    ASSERT_EQ(art::GetPrintBounds(empty, &r), kNoErr);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 0);
     EXPECT_EQ(r.bottom, 0);
+}
+
+// The tools differ in how hidden and locked objects count for the print bounds.
+TEST_F(ArtSelection, PrintBoundsOptionsForHiddenAndLockedArt)
+{
+    // Front to back: three hidden paths, a hidden group holding a visible path, a locked path and
+    // a plain one.
+    auto hide = [&](ArtObject* art) { fDoc->SetAttributes(art, kArtHidden, kArtHidden); };
+    hide(Rect(fLayer->group, -50, 0, -45, 10));
+    hide(Rect(fLayer->group, -20, 0, -15, 10));
+    hide(Rect(fLayer->group, -80, 0, -75, 10));
+    ArtObject* hiddenGroup = Group(fLayer->group);
+    hide(hiddenGroup);
+    Rect(hiddenGroup, 300, 0, 310, 10);
+    PathArt* locked = Rect(fLayer->group, 200, 0, 210, 10);
+    fDoc->SetAttributes(locked, kArtLocked, kArtLocked);
+    Rect(fLayer->group, 0, 0, 10, 10);
+
+    struct Case {
+        const char* what;
+        art::PrintBoundsOptions options;
+        double left, right;
+        bool stillLocked;
+    } cases[] = {
+        {"everything measured", {art::HiddenArt::kMeasured, false}, -80, 310, true},
+        {"hidden skipped with contents", {art::HiddenArt::kSkippedWithContents, false}, 0, 210, true},
+        // The second hidden path and the hidden group's contents follow a passed-over object.
+        {"hidden passed over, locks opened", {art::HiddenArt::kPassedOver, true}, -20, 310, false},
+    };
+    for (const Case& c : cases) {
+        PluginMessageScope scope(*fHost);
+        AIRealRect r{};
+        ASSERT_EQ(art::GetPrintBounds(fLayer, &r, c.options), kNoErr) << c.what;
+        EXPECT_DOUBLE_EQ(r.left, c.left) << c.what;
+        EXPECT_DOUBLE_EQ(r.right, c.right) << c.what;
+        EXPECT_EQ((locked->attributes & kArtLocked) != 0, c.stillLocked) << c.what;
+    }
 }
 
 TEST_F(ArtSelection, CreateLayerTakesTheFirstFreeNumber)
@@ -366,7 +403,7 @@ TEST_F(ArtSelection, CreateLayerTakesTheFirstFreeNumber)
         fHost->SetCurrentDocument(std::move(doc));
         PluginMessageScope scope(*fHost);
         AILayerHandle made = nullptr;
-        ASSERT_EQ(taper::CreateLayer("ignored", &made), kNoErr);
+        ASSERT_EQ(art::CreateLayer("ZV_Taper_Layer", &made), kNoErr);
         ASSERT_EQ(d->Layers().size(), k.existing.size() + 1);
         Layer* top = d->Layers()[0];
         EXPECT_EQ(static_cast<_t_AILayerOpaque*>(top), made);
@@ -399,10 +436,10 @@ TEST_F(ArtSelection, CopyObjectInGroupCopiesWhatIsNotInsideACopiedParent)
     } needs[] = {{"group in the layer", g, true},   {"child of a copied group", p1, false},
                  {"second child", p2, false},        {"path in the layer", p3, true},
                  {"child of an unselected group", q, true}, {"the layer's group", fLayer->group, false}};
-    for (const Expect& e : needs) EXPECT_EQ(taper::IsNeedsArt(e.art, set), e.needed) << e.what;
+    for (const Expect& e : needs) EXPECT_EQ(art::IsNeedsArt(e.art, set), e.needed) << e.what;
 
     AIArtHandle group = nullptr;
-    ASSERT_EQ(taper::CopyObjectInGroup(set, work, &group), kNoErr);
+    ASSERT_EQ(art::CopyObjectInGroup(set, work, &group), kNoErr);
     DisposeArtSet(&set);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(work->group->firstChild, group);
@@ -430,7 +467,7 @@ TEST_F(ArtSelection, CreateBoundsPathIsAnUnpaintedSelectedRectangle)
     } cases[] = {{kPlaceInsideOnTop, true}, {kPlaceInsideOnBottom, false}};
     for (const Case& k : cases) {
         PluginMessageScope scope(*fHost);
-        ASSERT_EQ(taper::CreateBoundsPath(fLayer, rect, k.order), kNoErr);
+        ASSERT_EQ(art::CreateBoundsPath(fLayer, rect, {k.order, nullptr, true}), kNoErr);
         ArtObject* made = k.first ? fLayer->group->firstChild : fLayer->group->lastChild;
         ASSERT_NE(made, existing);
         ASSERT_EQ(made->type, kPathArt);
@@ -451,6 +488,22 @@ TEST_F(ArtSelection, CreateBoundsPathIsAnUnpaintedSelectedRectangle)
             EXPECT_EQ(s.out.v, s.p.v);
         }
     }
+}
+
+TEST_F(ArtSelection, CreateBoundsPathNextToAnObjectUnselected)
+{
+    ArtObject* back = Rect(fLayer->group);
+    ArtObject* front = Rect(fLayer->group);
+    std::swap(back, front);  // made at the bottom in turn: the first one is in front
+    PluginMessageScope scope(*fHost);
+    ASSERT_EQ(art::CreateBoundsPath(fLayer, AIRealRect{0, 5, 5, 0}, {kPlaceBelow, front, false}), kNoErr);
+    std::vector<ArtObject*> children = Children(fLayer->group);
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0], front);
+    EXPECT_EQ(children[2], back);
+    ASSERT_EQ(children[1]->type, kPathArt);
+    EXPECT_FALSE(IsSelected(children[1]));
+    EXPECT_FALSE(static_cast<PathArt*>(children[1])->style.fillPaint);
 }
 
 }  // namespace

@@ -89,14 +89,26 @@ TEST_F(ErrorFrames, OuterFrameCatchesACodeRaisedAgain)
     EXPECT_FALSE(afterReraise);
 }
 
+// A code raised with no frame open goes to the unframed-raise handler (the test programs' one
+// fails the test; here one that records it) and the caller goes on; inside a frame the handler
+// is not involved.
+ASErr sUnframedCode = 0;
 TEST_F(ErrorFrames, CodeRaisedWithoutAFrameIsLost)
 {
+    UnframedRaiseHandler strict = SetUnframedRaiseHandler([](ASErr code) { sUnframedCode = code; });
+    sUnframedCode = 0;
     bool continued = false;
     EXPECT_NO_THROW({
         Exception(kErrNoData2);
         continued = true;
     });
     EXPECT_TRUE(continued);
+    EXPECT_EQ(sUnframedCode, kErrNoData2);
+
+    sUnframedCode = 0;
+    EXPECT_EQ(RunInErrorFrame([] { Exception(kErrNoData2); }), kErrNoData2);
+    EXPECT_EQ(sUnframedCode, 0);
+    SetUnframedRaiseHandler(strict);
 }
 
 TEST_F(ErrorFrames, ForeignExceptionsCloseTheFrameOnTheirWay)
@@ -178,13 +190,19 @@ TEST_F(Alerts, LongNumberedTextIsCutAtACharacterBoundary)
     EXPECT_EQ(longJapanese.compare(0, shown.size(), shown), 0) << "shown as UTF-8, not re-read as Mac Roman";
 }
 
-TEST_F(Alerts, ToolRecoveryShowsEverythingButTheCancelCode)
+TEST_F(Alerts, ToolRecoveryShowsEverythingButTheSilentStops)
 {
     LoadTable(kTable);
-    auto tool = [](ASErr raised) { return RunInErrorFrame([&] { Exception(raised); }, ErrorAlertUnlessCancel); };
+    auto tool = [](ASErr raised) { return RunInErrorFrame([&] { Exception(raised); }, ErrorAlertUnlessSilent); };
 
     EXPECT_EQ(tool(kErrUserCanceled), kErrUserCanceled);
+    EXPECT_EQ(tool(kHostStoppedErr), kHostStoppedErr);
     EXPECT_TRUE(alerts().empty());
+    const struct {
+        ASErr code;
+        bool silent;
+    } cases[] = {{kErrUserCanceled, true}, {129, true}, {kNoErr, false}, {kErrNoData2, false}, {kCanceledErr, false}};
+    for (const auto& c : cases) EXPECT_EQ(IsSilentStop(c.code), c.silent) << c.code;
 
     EXPECT_EQ(tool(kErrNoData2), kErrNoData2);
     ASSERT_EQ(alerts().size(), 1u);

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include <wx/datetime.h>
-
 #include "AIArtSet.h"
 #include "AIBlock.h"
 #include "AIDocument.h"
@@ -17,7 +15,8 @@
 #include "AIUndo.h"
 #include "AIUser.h"
 #include "art/ArtConversion.h"
-#include "art/ArtSelector.h"
+#include "art/PrintBounds.h"
+#include "ink/OutputFiles.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
@@ -29,6 +28,8 @@
 #include "core/StringUtils.h"
 #include "core/Suites.h"
 
+namespace eps {
+
 namespace {
 
 SpotColorState sEpsState(false);
@@ -37,7 +38,9 @@ const char kEpsFormatName[] = "Adobe Illustrator EPSF";
 constexpr size_t kPathCapacity = 1024;
 constexpr int kLayerFlagCount = 5;  // visible, preview, editable, printed, template
 
-bool ShownError(ASErr code) { return code != kErrUserCanceled && code != 129; }
+// Every object counts for the bounds of an output file, a locked one too (the revert locks it
+// again); a hidden object itself is passed over.
+const art::PrintBoundsOptions kMeasureEverything{art::HiddenArt::kPassedOver, true};
 
 // The document's file name without its extension, plus ".eps".
 std::string DefaultFileName()
@@ -132,18 +135,6 @@ void EmptyPlan()
 
 }  // namespace
 
-void RemovePathExtension(char* path)
-{
-    size_t len = std::strlen(path);
-    size_t stop = len > 5 ? len - 5 : 1;
-    for (size_t i = len; i-- > stop;) {
-        if (path[i] == '.') {
-            path[i] = '\0';
-            return;
-        }
-    }
-}
-
 bool LayerFileName(char* out, size_t capacity, const char* stem, int layerCount, const char* stamp, int layerNumber,
                    const char* code)
 {
@@ -151,175 +142,26 @@ bool LayerFileName(char* out, size_t capacity, const char* stem, int layerCount,
     return n >= 0 && (size_t)n < capacity;
 }
 
-void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second)
-{
-    wxDateTime now = wxDateTime::Now();
-    *hour = (ai::int16)now.GetHour();
-    *minute = (ai::int16)now.GetMinute();
-    *second = (ai::int16)now.GetSecond();
-}
-
-bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity)
-{
-    ai::FilePath location{std::string(g->ZVEpsFilePath)};
-    ai::FilePath chosen;
-    if (sAIUser->PutFileDialog(ai::UnicodeString(title), ai::UnicodeString("EPS"), ai::UnicodeString(defaultName),
-                               location, chosen) != kNoErr)
-        return false;
-    std::string path = chosen.GetFullPath().as_Platform();
-    if (path.empty() || path.size() >= capacity) return false;  // a path the buffers cannot hold is not used
-    std::memcpy(out, path.c_str(), path.size() + 1);
-    PutStringPreference("ZVEpsFilePath", out);  // a failure to remember it is not shown
-    return true;
-}
-
-ASErr GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* rect)
-{
-    return RunInErrorFrame([&] {
-        *found = false;
-        AIArtHandle child = nullptr;
-        Exception(sAIArt->GetArtFirstChild(group, &child));
-        for (; child; Exception(sAIArt->GetArtSibling(child, &child))) {
-            ai::int16 type = 0;
-            Exception(sAIArt->GetArtType(child, &type));
-            if (type != kPathArt && type != kCompoundPathArt) continue;
-            AIBoolean isClip = false;
-            Exception(sAIPath->GetPathIsClip(child, &isClip));
-            if (!isClip) continue;
-            AIRealRect b{};
-            Exception(sAIArt->GetArtBounds(child, &b));
-            if (*found) sAIRealMath->AIRealRectUnion(rect, &b, rect);
-            else *rect = b;
-            *found = true;
-        }
-    });
-}
-
-ASErr GetPrintBounds(AILayerHandle layer, AIRealRect* rect)
-{
-    return RunInErrorFrame([&] {
-        *rect = AIRealRect{0, 0, 0, 0};
-        bool any = false;
-        auto add = [&](const AIRealRect& b) {
-            if (any) sAIRealMath->AIRealRectUnion(rect, &b, rect);
-            else *rect = b;
-            any = true;
-        };
-        AIArtHandle root = nullptr;
-        Exception(sAIArt->GetFirstArtOfLayer(layer, &root));
-        AIArtHandle art = root;
-        bool checkHidden = true;
-        while (art) {
-            if (checkHidden) {
-                ai::int32 hidden = 0;
-                Exception(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
-                if (hidden) {
-                    // Not measured; the next object in the walk is measured without this test.
-                    checkHidden = false;
-                    Exception(NextArtInGroup(root, art, &art));
-                    continue;
-                }
-            }
-            checkHidden = true;
-            ai::int32 locked = 0;
-            Exception(sAIArt->GetArtUserAttr(art, kArtLocked, &locked));
-            if (locked) Exception(sAIArt->SetArtUserAttr(art, kArtLocked, 0));
-            ai::int16 type = 0;
-            Exception(sAIArt->GetArtType(art, &type));
-            if (type == kGroupArt) {
-                AIBoolean clipped = false;
-                Exception(sAIGroup->GetGroupClipped(art, &clipped));
-                bool found = false;
-                AIRealRect clip{};
-                if (clipped) Exception(GetClipPathBounds(art, &found, &clip));
-                if (clipped && found) {
-                    add(clip);
-                    // Skip the group's contents: its next sibling, or that of the nearest
-                    // ancestor that has one.
-                    AIArtHandle next = nullptr;
-                    for (AIArtHandle a = art; a && a != root && !next; Exception(sAIArt->GetArtParent(a, &a)))
-                        Exception(sAIArt->GetArtSibling(a, &next));
-                    art = next;
-                    continue;
-                }
-            } else {
-                AIRealRect b{};
-                Exception(sAIArt->GetArtBounds(art, &b));
-                add(b);
-            }
-            Exception(NextArtInGroup(root, art, &art));
-        }
-    });
-}
-
-ASErr GetMaxBounds(AIRealRect* rect)
-{
-    return RunInErrorFrame([&] {
-        *rect = AIRealRect{0, 0, 0, 0};
-        ai::int32 count = 0;
-        Exception(sAILayer->CountLayers(&count));
-        bool first = true;
-        for (ai::int32 n = 0; n < count; ++n) {
-            AILayerHandle layer = nullptr;
-            Exception(sAILayer->GetNthLayer(n, &layer));
-            AIBoolean visible = false;
-            Exception(sAILayer->GetLayerVisible(layer, &visible));
-            if (!visible) continue;
-            AIRealRect b{};
-            Exception(GetPrintBounds(layer, &b));
-            if (first) {
-                *rect = b;
-                first = false;
-            } else {
-                if (b.left < rect->left) rect->left = b.left;
-                if (b.bottom < rect->bottom) rect->bottom = b.bottom;
-                if (b.right > rect->right) rect->right = b.right;
-                if (b.top > rect->top) rect->top = b.top;
-            }
-        }
-    });
-}
-
-ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect)
-{
-    return RunInErrorFrame([&] {
-        AIArtHandle group = nullptr, path = nullptr;
-        Exception(sAIArt->GetFirstArtOfLayer(layer, &group));
-        Exception(sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, group, &path));
-        AIRealPoint corners[4] = {{rect.left, rect.bottom}, {rect.left, rect.top}, {rect.right, rect.top},
-                                  {rect.right, rect.bottom}};
-        AIPathSegment segments[4];
-        for (int i = 0; i < 4; ++i) segments[i] = AIPathSegment{corners[i], corners[i], corners[i], true};
-        Exception(sAIPath->SetPathSegments(path, 0, 4, segments));
-        Exception(sAIPath->SetPathClosed(path, true));
-        AIPathStyle style{};
-        Exception(sAIPathStyle->GetPathStyle(path, &style));
-        style.fillPaint = false;
-        style.strokePaint = false;
-        Exception(sAIPathStyle->SetPathStyle(path, &style));
-    });
-}
-
-void ZelvaneEPSv13()
+void WriteLayeredEps()
 {
     LayerFlags flags;
     ASErr err = RunInErrorFrame([&] {
         Exception(Initialize(sEpsState));
         flags.Save();
         AIRealRect bounds{};
-        Exception(GetMaxBounds(&bounds));
+        Exception(art::GetMaxBounds(&bounds, kMeasureEverything));
         if (IsZero(bounds)) Exception(kErrNoData2);
         Exception(OutlineOfText(false));
         std::string defaultName = DefaultFileName();
         ai::int16 h = 0, m = 0, s = 0;
-        GetCurrentDateTime(&h, &m, &s);
+        ink::GetCurrentDateTime(&h, &m, &s);
         char stamp[24];
         std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", (int)h, (int)m, (int)s);
         Exception(GetColorNums(sEpsState));
 
         char chosen[kPathCapacity];
-        if (!PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
-        RemovePathExtension(chosen);
+        if (!ink::PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
+        ink::RemovePathExtension(chosen);
         SelectEpsFormat();
         for (ai::int32 n = 0; n < sEpsState.sLayerCount; ++n) {
             const LayerPlanEntry& entry = sEpsState.sLayerType[n];
@@ -328,7 +170,7 @@ void ZelvaneEPSv13()
                 Exception(kBadParameterErr);
             AILayerHandle boundsLayer = nullptr;
             Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &boundsLayer));
-            Exception(CreateBoundsPath(boundsLayer, bounds));
+            Exception(art::CreateBoundsPath(boundsLayer, bounds));
             Exception(MakeSpotLayer(sEpsState, entry.type));
             WriteEps(name);
             Exception(sAIUndo->UndoChanges());
@@ -337,10 +179,10 @@ void ZelvaneEPSv13()
             // The revert locked again what measuring unlocked; measure again so those objects
             // count for every layer file, not only the first.
             AIRealRect again{};
-            Exception(GetMaxBounds(&again));
+            Exception(art::GetMaxBounds(&again, kMeasureEverything));
         }
     });
-    if (ShownError(err) && err) ErrorAlert(err);
+    ErrorAlertUnlessSilent(err);
     EmptyPlan();
     if (sAIUndo) sAIUndo->UndoChanges();
     // The revert does not cover the layer flags; a failure in the middle of the layer loop would
@@ -349,22 +191,22 @@ void ZelvaneEPSv13()
     flags.Release();
 }
 
-void ZelvaneEPSv12()
+void WriteSingleEps()
 {
     ASErr err = RunInErrorFrame([&] {
         AIRealRect bounds{};
-        Exception(GetMaxBounds(&bounds));
+        Exception(art::GetMaxBounds(&bounds, kMeasureEverything));
         if (IsZero(bounds)) Exception(kErrNoData2);
         std::string defaultName = DefaultFileName();
         char chosen[kPathCapacity];
-        if (!PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
+        if (!ink::PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
         AILayerHandle boundsLayer = nullptr;
         Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &boundsLayer));
-        Exception(CreateBoundsPath(boundsLayer, bounds));
+        Exception(art::CreateBoundsPath(boundsLayer, bounds));
         SelectEpsFormat();
         WriteEps(chosen);
     });
-    if (ShownError(err) && err) ErrorAlert(err);
+    ErrorAlertUnlessSilent(err);
     if (sAIUndo) sAIUndo->UndoChanges();
 }
 
@@ -373,24 +215,15 @@ void ZelvaneEPS()
     ASErr err = RunInErrorFrame([&] {
         if (g->PrintLayerCheck) {
             if (g->AIMajorVersion < 11.0f) Exception(kErrNotSpecialLayer);
-            ZelvaneEPSv13();
+            WriteLayeredEps();
         } else {
-            ZelvaneEPSv12();
+            WriteSingleEps();
         }
     });
     if (err) {
-        ErrorAlertUnlessCancel(err);
+        ErrorAlertUnlessSilent(err);
         if (sAIUndo) sAIUndo->UndoChanges();
     }
 }
 
-bool PutFileDialogZVEPS(const char* title, const char* defaultName, char* out, size_t capacity)
-{
-    return PutFileDialog(title, defaultName, out, capacity);
-}
-void GetCurrentDateTimeZVEPS(ai::int16* hour, ai::int16* minute, ai::int16* second)
-{
-    GetCurrentDateTime(hour, minute, second);
-}
-ASErr GetMaxBoundsZVEPS(AIRealRect* rect) { return GetMaxBounds(rect); }
-ASErr CreateBoundsPathZVEPS(AILayerHandle layer, const AIRealRect& rect) { return CreateBoundsPath(layer, rect); }
+}  // namespace eps

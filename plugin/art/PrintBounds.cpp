@@ -1,13 +1,12 @@
-#include "art/TaperPrintBounds.h"
+#include "art/PrintBounds.h"
 
 #include <cstdio>
 
 #include "art/ArtSelector.h"
 #include "core/ExceptionFrame.h"
-#include "core/Language.h"
 #include "core/Suites.h"
 
-namespace taper {
+namespace art {
 
 namespace {
 
@@ -47,20 +46,18 @@ void TakeBounds(const AIRealRect& bounds, bool* any, AIRealRect* total)
 
 }  // namespace
 
-ASErr CreateLayer(const char* /*name*/, AILayerHandle* layer)
+ASErr CreateLayer(const char* baseName, AILayerHandle* layer, ai::int16 paintOrder)
 {
     return RunInErrorFrame([&] {
-        char base[256];
-        CnvStrCpy(base, "ZV_Taper_Layer");
         char title[300];
         for (int n = 1;; n++) {
-            std::snprintf(title, sizeof title, "%s%d", base, n);
+            std::snprintf(title, sizeof title, "%s%d", baseName, n);
             AILayerHandle existing = nullptr;
             Exception(sAILayer->GetLayerByTitle(&existing, ai::UnicodeString(title)));
             if (!existing) break;
         }
         AILayerHandle made = nullptr;
-        Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &made));
+        Exception(sAILayer->InsertLayer(nullptr, paintOrder, &made));
         *layer = made;
         Exception(sAILayer->SetLayerTitle(made, ai::UnicodeString(title)));
         Exception(sAILayer->SetLayerVisible(made, true));
@@ -116,18 +113,39 @@ bool IsNeedsArt(AIArtHandle art, AIArtSet set)
     return needed;
 }
 
-ASErr GetPrintBounds(AILayerHandle layer, AIRealRect* rect)
+ASErr GetPrintBounds(AILayerHandle layer, AIRealRect* rect, const PrintBoundsOptions& options)
 {
     *rect = AIRealRect{0, 0, 0, 0};
     return RunInErrorFrame([&] {
         AIArtHandle top = nullptr;
         Exception(sAIArt->GetFirstArtOfLayer(layer, &top));
         bool any = false;
+        bool testHidden = options.hidden != HiddenArt::kMeasured;
         AIArtHandle art = top;
         while (art) {
+            AIArtHandle next = nullptr;
+            if (testHidden) {
+                ai::int32 hidden = 0;
+                Exception(sAIArt->GetArtUserAttr(art, kArtHidden, &hidden));
+                if (hidden) {
+                    if (options.hidden == HiddenArt::kSkippedWithContents) {
+                        Exception(NextArtSkippingContents(top, art, &next));
+                    } else {
+                        testHidden = false;
+                        Exception(NextArtInGroup(top, art, &next));
+                    }
+                    art = next;
+                    continue;
+                }
+            }
+            testHidden = options.hidden != HiddenArt::kMeasured;
+            if (options.unlockLocked) {
+                ai::int32 locked = 0;
+                Exception(sAIArt->GetArtUserAttr(art, kArtLocked, &locked));
+                if (locked) Exception(sAIArt->SetArtUserAttr(art, kArtLocked, 0));
+            }
             ai::int16 type = kUnknownArt;
             Exception(sAIArt->GetArtType(art, &type));
-            AIArtHandle next = nullptr;
             if (type == kGroupArt) {
                 AIBoolean clipped = false;
                 Exception(sAIGroup->GetGroupClipped(art, &clipped));
@@ -179,12 +197,41 @@ ASErr GetClipPathBounds(AIArtHandle group, bool* found, AIRealRect* rect)
     });
 }
 
-ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, ai::int16 paintOrder)
+ASErr GetMaxBounds(AIRealRect* rect, const PrintBoundsOptions& options)
 {
     return RunInErrorFrame([&] {
-        AIArtHandle top = nullptr, path = nullptr;
-        Exception(sAIArt->GetFirstArtOfLayer(layer, &top));
-        Exception(sAIArt->NewArt(kPathArt, paintOrder, top, &path));
+        *rect = AIRealRect{0, 0, 0, 0};
+        ai::int32 count = 0;
+        Exception(sAILayer->CountLayers(&count));
+        bool first = true;
+        for (ai::int32 n = 0; n < count; ++n) {
+            AILayerHandle layer = nullptr;
+            Exception(sAILayer->GetNthLayer(n, &layer));
+            AIBoolean visible = false;
+            Exception(sAILayer->GetLayerVisible(layer, &visible));
+            if (!visible) continue;
+            AIRealRect b{};
+            Exception(GetPrintBounds(layer, &b, options));
+            if (first) {
+                *rect = b;
+                first = false;
+            } else {
+                // Every visible layer counts, an empty one with its (0, 0, 0, 0) too.
+                if (b.left < rect->left) rect->left = b.left;
+                if (b.bottom < rect->bottom) rect->bottom = b.bottom;
+                if (b.right > rect->right) rect->right = b.right;
+                if (b.top > rect->top) rect->top = b.top;
+            }
+        }
+    });
+}
+
+ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const BoundsPathOptions& options)
+{
+    return RunInErrorFrame([&] {
+        AIArtHandle target = options.target, path = nullptr;
+        if (!target) Exception(sAIArt->GetFirstArtOfLayer(layer, &target));
+        Exception(sAIArt->NewArt(kPathArt, options.paintOrder, target, &path));
         const AIRealPoint corners[4] = {
             {rect.left, rect.bottom}, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}};
         AIPathSegment segments[4];
@@ -196,8 +243,8 @@ ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, ai::int16 pa
         style.fillPaint = false;
         style.strokePaint = false;
         Exception(sAIPathStyle->SetPathStyle(path, &style));
-        Exception(SetDeepAttr(path, kArtSelected, 1));
+        if (options.select) Exception(SetDeepAttr(path, kArtSelected, 1));
     });
 }
 
-}  // namespace taper
+}  // namespace art

@@ -1,0 +1,48 @@
+#include "ink/OutputFiles.h"
+
+#include <cstring>
+#include <string>
+
+#include <wx/datetime.h>
+
+#include "core/Globals.h"
+#include "core/Preference.h"
+#include "core/Suites.h"
+
+namespace ink {
+
+bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity)
+{
+    ai::FilePath location{std::string(g->ZVEpsFilePath)};
+    ai::FilePath chosen;
+    if (sAIUser->PutFileDialog(ai::UnicodeString(title), ai::UnicodeString("EPS"), ai::UnicodeString(defaultName),
+                               location, chosen) != kNoErr)
+        return false;
+    std::string path = chosen.GetFullPath().as_Platform();
+    if (path.empty() || path.size() >= capacity) return false;  // a path the buffers cannot hold is not used
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    PutStringPreference("ZVEpsFilePath", out);  // a failure to remember it is not shown
+    return true;
+}
+
+void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second)
+{
+    wxDateTime now = wxDateTime::Now();
+    *hour = (ai::int16)now.GetHour();
+    *minute = (ai::int16)now.GetMinute();
+    *second = (ai::int16)now.GetSecond();
+}
+
+void RemovePathExtension(char* path)
+{
+    size_t len = std::strlen(path);
+    size_t stop = len > 5 ? len - 5 : 1;
+    for (size_t i = len; i-- > stop;) {
+        if (path[i] == '.') {
+            path[i] = '\0';
+            return;
+        }
+    }
+}
+
+}  // namespace ink

@@ -1,0 +1,20 @@
+// Choosing and naming the files an output command writes: the host's save dialog starting at the
+// remembered output location, the time stamp in file names, and the stem a file name is built on.
+#pragma once
+#include <cstddef>
+
+#include "ASTypes.h"
+
+namespace ink {
+
+// The host's save dialog starting at the location remembered under "ZVEpsFilePath"; on OK the
+// full path goes to `out` (capacity bytes) and is remembered. False on Cancel, and for a path
+// that does not fit `out`.
+bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity);
+// The local time of day.
+void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second);
+// The path without its extension: a "." among the last five characters (never the first
+// character) ends the stem.
+void RemovePathExtension(char* path);
+
+}  // namespace ink
