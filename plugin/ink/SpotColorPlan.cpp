@@ -110,47 +110,47 @@ bool SpotName(const AIColor& color, ai::UnicodeString& name, bool* gradientHasSp
 ai::int32 Classify(SpotColorState& s, const AIColor& color, bool strict)
 {
     if (color.kind != kCustomColor && color.kind != kGradient) {
-        s.sColor = 1;
+        s.processColor = 1;
         return Color;
     }
     ai::UnicodeString uname;
     bool gradientHasSpot = false;
     if (!SpotName(color, uname, &gradientHasSpot)) {
         if (strict && gradientHasSpot) Exception(kErrNotGradientSpecialLayer);
-        s.sColor = 1;
+        s.processColor = 1;
         return Color;
     }
     const std::string& name = uname.as_UTF8();
     if (name == "CutContour") {
-        s.sSpotCut = 1;
+        s.spotCut = 1;
         return Cut;
     }
     if (name == "RawWhite" || name == "ZVN_WHITE") {
-        s.sSpotWhite = 1;
+        s.spotWhite = 1;
         return White;
     }
     if (name == "RawWhite_TOP") {
-        s.sSpotWhiteTop = 1;
+        s.spotWhiteTop = 1;
         return WhiteTop;
     }
     if (name == "RawSilver" || name == "ZVN_MetallicSilver") {
-        s.sSpotSilver = 1;
+        s.spotSilver = 1;
         return Silver;
     }
     if (name == "RawClear" || name == "ZVN_GLOSS") {
-        s.sSpotClear = 1;
+        s.spotClear = 1;
         return Clear;
     }
     if (name == "RawPrimer") {
-        s.sSpotPrimer = 1;
+        s.spotPrimer = 1;
         return Primer;
     }
     if (checkMetallic(uname.as_Platform().c_str())) {
-        s.sSpotMetallic = 1;
-        if (checkZelvane100Metallic(&color) || checkZelvane50Metallic(&color)) s.sSpotSilver = 1;
+        s.spotMetallic = 1;
+        if (checkZelvane100Metallic(&color) || checkZelvane50Metallic(&color)) s.spotSilver = 1;
         return Metallic;
     }
-    s.sColor = 1;
+    s.processColor = 1;
     return Color;
 }
 
@@ -221,16 +221,16 @@ ai::int32 UseSpotColor(SpotColorState& state, const AIColor* color)
 
 void InitializeSpotColorFlag(SpotColorState& s)
 {
-    s.sSpotWhite = s.sSpotWhiteTop = s.sSpotSilver = s.sSpotMetallic = s.sSpotClear = s.sSpotPrimer = s.sSpotCut =
-        s.sColor = s.sSpotEmbossClear = s.sSpotEmbossColor = 0;
+    s.spotWhite = s.spotWhiteTop = s.spotSilver = s.spotMetallic = s.spotClear = s.spotPrimer = s.spotCut =
+        s.processColor = s.spotEmbossClear = s.spotEmbossColor = 0;
 }
 
 ASErr Initialize(SpotColorState& s)
 {
     InitializeSpotColorFlag(s);
-    s.sLayerCount = 0;
+    s.layerCount = 0;
     if (s.withEmboss)
-        for (LayerPlanEntry& e : s.sLayerType) e = LayerPlanEntry{};
+        for (LayerPlanEntry& e : s.layerType) e = LayerPlanEntry{};
     return kNoErr;
 }
 
@@ -242,22 +242,22 @@ void CalcLayerCount(SpotColorState& s)
         const char* code;
         bool embossOnly;
     } order[] = {
-        {&SpotColorState::sSpotPrimer, Primer, "06", false},
-        {&SpotColorState::sSpotWhite, White, "01", false},
-        {&SpotColorState::sSpotSilver, Silver, "03", false},
-        {&SpotColorState::sSpotEmbossColor, Emboss, "30", true},
-        {&SpotColorState::sColor, Color, "05", false},
-        {&SpotColorState::sSpotMetallic, Metallic, "04", false},
-        {&SpotColorState::sSpotWhiteTop, WhiteTop, "01", false},
-        {&SpotColorState::sSpotEmbossClear, Emboss, "30", true},
-        {&SpotColorState::sSpotClear, Clear, "02", false},
-        {&SpotColorState::sSpotCut, Cut, "99", false},
+        {&SpotColorState::spotPrimer, Primer, "06", false},
+        {&SpotColorState::spotWhite, White, "01", false},
+        {&SpotColorState::spotSilver, Silver, "03", false},
+        {&SpotColorState::spotEmbossColor, Emboss, "30", true},
+        {&SpotColorState::processColor, Color, "05", false},
+        {&SpotColorState::spotMetallic, Metallic, "04", false},
+        {&SpotColorState::spotWhiteTop, WhiteTop, "01", false},
+        {&SpotColorState::spotEmbossClear, Emboss, "30", true},
+        {&SpotColorState::spotClear, Clear, "02", false},
+        {&SpotColorState::spotCut, Cut, "99", false},
     };
     for (const auto& row : order) {
         if (row.embossOnly && !s.withEmboss) continue;
         if (!(s.*row.flag)) continue;
-        if (s.sLayerCount >= s.Capacity()) break;  // cannot happen: at most one entry per flag
-        LayerPlanEntry& e = s.sLayerType[s.sLayerCount++];
+        if (s.layerCount >= s.Capacity()) break;  // cannot happen: at most one entry per flag
+        LayerPlanEntry& e = s.layerType[s.layerCount++];
         e.type = row.type;
         std::memcpy(e.code, row.code, 3);
     }
@@ -318,13 +318,13 @@ ASErr GetColorNums(SpotColorState& state, size_t selectedCount)
                 AIArtHandle art = nullptr;
                 Exception(sAIArtSet->IndexArtSet(images, i, &art));
                 if (!LayerVisible(art) || Hidden(art)) continue;
-                state.sColor = 1;
+                state.processColor = 1;
             }
             if (state.withEmboss && selectedCount > 0) {
                 ai::int32 mode = 1;
                 if (GetIntegerPreference("25DZVOutputMode", &mode) != kNoErr || mode < 1 || mode > 2) mode = 1;
-                if (mode == 1) state.sSpotEmbossClear = 1;
-                else state.sSpotEmbossColor = 1;
+                if (mode == 1) state.spotEmbossClear = 1;
+                else state.spotEmbossColor = 1;
             }
             CalcLayerCount(state);
         },

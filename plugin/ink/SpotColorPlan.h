@@ -30,10 +30,10 @@ struct SpotColorState {
 
     const bool withEmboss;  // the 2.5D state
     // One byte each, 0 or 1: set when the document uses the ink.
-    unsigned char sSpotWhite = 0, sSpotWhiteTop = 0, sSpotSilver = 0, sSpotMetallic = 0, sSpotClear = 0,
-                  sSpotPrimer = 0, sSpotCut = 0, sColor = 0, sSpotEmbossClear = 0, sSpotEmbossColor = 0;
-    ai::int32 sLayerCount = 0;
-    LayerPlanEntry sLayerType[9] = {};
+    unsigned char spotWhite = 0, spotWhiteTop = 0, spotSilver = 0, spotMetallic = 0, spotClear = 0,
+                  spotPrimer = 0, spotCut = 0, processColor = 0, spotEmbossClear = 0, spotEmbossColor = 0;
+    ai::int32 layerCount = 0;
+    LayerPlanEntry layerType[9] = {};
 
     int Capacity() const { return withEmboss ? 9 : 8; }
 };

@@ -174,10 +174,10 @@ private:
         if (S.fillPaint && S.strokePaint) {
             InitializeSpotColorFlag(fState);
             ai::int32 f = Ink(S.fill.color);
-            unsigned char fSilver = fState.sSpotSilver;
+            unsigned char fSilver = fState.spotSilver;
             InitializeSpotColorFlag(fState);
             ai::int32 s = Ink(S.stroke.color);
-            unsigned char sSilver = fState.sSpotSilver;
+            unsigned char sSilver = fState.spotSilver;
             ai::int32 f2 = Ink(S.fill.color);
             if (f == s && fSilver == sSilver) {
                 if (T == Cut || f2 == T) {

@@ -57,8 +57,8 @@ protected:
         Initialize(state);
         EXPECT_EQ(GetColorNums(state), kNoErr);
         std::vector<std::string> plan;
-        for (int i = 0; i < state.sLayerCount; ++i)
-            plan.push_back(std::to_string(state.sLayerType[i].type) + ":" + state.sLayerType[i].code);
+        for (int i = 0; i < state.layerCount; ++i)
+            plan.push_back(std::to_string(state.layerType[i].type) + ":" + state.layerType[i].code);
         return plan;
     }
 
@@ -121,8 +121,8 @@ TEST_F(SpotColors, MetallicKinds)
         SpotColorState state(false);
         AIColor color = Spot(c.name);
         EXPECT_EQ(CheckSpotColor(state, &color), Metallic) << c.name;
-        EXPECT_EQ(state.sSpotMetallic, 1) << c.name;
-        EXPECT_EQ(state.sSpotSilver, c.silverToo ? 1 : 0) << c.name;
+        EXPECT_EQ(state.spotMetallic, 1) << c.name;
+        EXPECT_EQ(state.spotSilver, c.silverToo ? 1 : 0) << c.name;
         EXPECT_EQ(checkZelvane100Metallic(&color), c.full) << c.name;
         EXPECT_EQ(checkZelvane50Metallic(&color), c.half) << c.name;
     }

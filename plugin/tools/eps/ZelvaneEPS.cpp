@@ -129,8 +129,8 @@ struct LayerFlags {
 
 void EmptyPlan()
 {
-    sEpsState.sLayerCount = 0;
-    for (LayerPlanEntry& e : sEpsState.sLayerType) e = LayerPlanEntry{};
+    sEpsState.layerCount = 0;
+    for (LayerPlanEntry& e : sEpsState.layerType) e = LayerPlanEntry{};
 }
 
 }  // namespace
@@ -163,10 +163,10 @@ void WriteLayeredEps()
         if (!ink::PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
         ink::RemovePathExtension(chosen);
         SelectEpsFormat();
-        for (ai::int32 n = 0; n < sEpsState.sLayerCount; ++n) {
-            const LayerPlanEntry& entry = sEpsState.sLayerType[n];
+        for (ai::int32 n = 0; n < sEpsState.layerCount; ++n) {
+            const LayerPlanEntry& entry = sEpsState.layerType[n];
             char name[kPathCapacity];
-            if (!LayerFileName(name, sizeof name, chosen, sEpsState.sLayerCount, stamp, n + 1, entry.code))
+            if (!LayerFileName(name, sizeof name, chosen, sEpsState.layerCount, stamp, n + 1, entry.code))
                 Exception(kBadParameterErr);
             AILayerHandle boundsLayer = nullptr;
             Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &boundsLayer));
