@@ -107,6 +107,8 @@ ASErr handlePluginCaller(const char* caller, const char* selector, void* message
             sAINotifier->SetNotifierActive(notifierMessage->notifier, 0);  // switched off: opening a document needs nothing
         return kNoErr;
     }
+    if (SameString(basic, caller, kCallerZVCommands) && SameString(basic, selector, kSelectorZVListCommands))
+        return ListCommands(static_cast<ZVCommandListMessage*>(message));
     if (SameString(basic, caller, kCallerZVLayoutPreview) && SameString(basic, selector, kSelectorZVShowLayout))
         return ShowLayoutPreview(static_cast<ZVLayoutPreviewMessage*>(message));
     return kNoErr;

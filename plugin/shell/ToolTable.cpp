@@ -150,6 +150,19 @@ const ToolRow* ToolTable(int& count)
     return kTools;
 }
 
+ASErr ListCommands(ZVCommandListMessage* message)
+{
+    static ZVCommandEntry entries[sizeof kTools / sizeof kTools[0]];
+    ai::int32 count = 0;
+    for (const ToolRow& tool : kTools) {
+        AIMenuItemHandle item = g ? g->*tool.menuItem : nullptr;
+        if (tool.menuName && item) entries[count++] = ZVCommandEntry{tool.alias, item};
+    }
+    message->entries = entries;
+    message->count = count;
+    return kNoErr;
+}
+
 void InitGlobal()
 {
     for (const ToolRow& tool : kTools)

@@ -8,6 +8,7 @@
 #include "AIMenu.h"
 #include "AINotifier.h"
 #include "SPBasic.h"
+#include "ZVCommandList.h"
 #include "core/Globals.h"
 
 enum class SettingType { kBoolean, kInteger, kReal, kText };
@@ -47,6 +48,10 @@ struct ToolRow {
 
 // The rows, in the order the menu items are added.
 const ToolRow* ToolTable(int& count);
+
+// Answers the host's question for the commands' short names: one entry per command that has a
+// menu item, with that item's handle.
+ASErr ListCommands(ZVCommandListMessage* message);
 
 // Start-up defaults of every command's settings in `g`.
 void InitGlobal();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <map>
 #include <cstring>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "shell/MenuHandler.h"
 #include "shell/PluginMain.h"
 #include "core/Preference.h"
+#include "dialogs/DialogLayout.h"
 #include "shell/ToolTable.h"
 #include "shell/Shell.h"
 #include "core/StringUtils.h"
@@ -533,6 +535,56 @@ TEST_F(Preferences, WritesRoundTrip)
     EXPECT_EQ(i, 4);
     EXPECT_TRUE(b);
     EXPECT_STREQ(path, "/tmp/a.eps");
+}
+
+// ---- the tool table ----
+
+// The table is the one list of commands: what it says must hold together, or a command silently
+// loses its dialog, its menu item or a setting.
+TEST(ToolTableRows, HoldTogether)
+{
+    int count = 0;
+    const ToolRow* tools = ToolTable(count);
+    ASSERT_GT(count, 0);
+    std::set<std::string> aliases, keys;
+    std::vector<AIMenuItemHandle Globals::*> handles;
+    for (int i = 0; i < count; ++i) {
+        const ToolRow& t = tools[i];
+        ASSERT_NE(t.alias, nullptr);
+        EXPECT_TRUE(aliases.insert(t.alias).second) << "alias used twice: " << t.alias;
+        EXPECT_EQ(std::find(handles.begin(), handles.end(), t.menuItem), handles.end()) << t.alias << ": menu handle shared";
+        handles.push_back(t.menuItem);
+        if (t.menuName) {
+            EXPECT_NE(t.textTag, nullptr) << t.alias;
+            EXPECT_NE(t.menuGroup, nullptr) << t.alias;
+        }
+        if (t.dialogID) EXPECT_NE(FindDialogLayout(t.dialogID), nullptr) << t.alias << ": no layout " << t.dialogID;
+        for (int k = 0; k < t.settingCount; ++k) {
+            const SettingRow& r = t.settings[k];
+            EXPECT_LE(r.offset + r.size, sizeof(Globals)) << t.alias;
+            if (r.key) EXPECT_TRUE(keys.insert(r.key).second) << "preference key used twice: " << r.key;
+            if (r.type == SettingType::kText) {
+                ASSERT_NE(r.text, nullptr) << t.alias;
+                EXPECT_LT(std::strlen(r.text), r.size) << r.key;
+            }
+        }
+    }
+}
+
+// The host learns the commands' short names from the plug-in: every command with a menu item,
+// with the handle the item was given at start-up.
+TEST_F(Dispatch, CommandListNamesTheMenuItems)
+{
+    ZVCommandListMessage list{MessageData(), nullptr, 0};
+    ASSERT_EQ(PluginMain(kCallerZVCommands, kSelectorZVListCommands, &list), kNoErr);
+    std::map<std::string, AIMenuItemHandle> byAlias;
+    for (int i = 0; i < list.count; ++i) byAlias[list.entries[i].alias] = list.entries[i].item;
+    EXPECT_EQ(byAlias["eps"], g->MenuZelvaneOutput);
+    EXPECT_EQ(byAlias["setting"], g->MenuSetting);
+    EXPECT_EQ(byAlias["multilayer"], g->MenuMultiLayer);
+    EXPECT_EQ(byAlias["launcher"], g->MenuLauncher);
+    EXPECT_EQ(byAlias.count("taper"), 0u) << "no menu item of its own";
+    EXPECT_EQ(list.count, 11);
 }
 
 }  // namespace
