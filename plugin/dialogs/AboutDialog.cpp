@@ -7,7 +7,6 @@
 #include "ADMDialog.h"
 #include "ADMItem.h"
 #include "ADMNotifier.h"
-#include "dialogs/DialogLayout.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
@@ -15,6 +14,7 @@
 #include "core/platform/OSEnvironment.h"
 #include "core/Preference.h"
 #include "core/Suites.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/Dialogs.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "ADMDialog.h"
 #include "ADMItem.h"
-#include "dialogs/DialogLayout.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Suites.h"
+#include "dialogs/DialogLayout.h"
 
 namespace {
 

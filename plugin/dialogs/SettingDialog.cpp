@@ -3,12 +3,12 @@
 #include "ADMDialog.h"
 #include "ADMItem.h"
 #include "AIUndo.h"
-#include "dialogs/DialogLayout.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Preference.h"
 #include "core/Suites.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/Dialogs.h"
 
 namespace {

@@ -5,20 +5,20 @@
 #include <clocale>
 #include <cstring>
 
+#include "admwx/widgets/WxWidgetsApp.h"
 #include "AIMenu.h"
 #include "AINotifier.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Language.h"
-#include "shell/MenuHandler.h"
 #include "core/platform/OSEnvironment.h"
 #include "core/Preference.h"
 #include "core/StringUtils.h"
 #include "core/Suites.h"
 #include "dialogs/Dialogs.h"
+#include "shell/MenuHandler.h"
 #include "shell/ToolTable.h"
-#include "admwx/widgets/WxWidgetsApp.h"
 
 namespace {
 

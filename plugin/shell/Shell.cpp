@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "admwx/ToolkitContext.h"
 #include "admwx/suites/AcquireWxSuite.h"
+#include "admwx/ToolkitContext.h"
 #include "core/Globals.h"
 #include "core/Memory.h"
-#include "shell/PluginHandler.h"
-#include "shell/PluginMain.h"
 #include "core/Suites.h"
 #include "dialogs/Dialogs.h"
+#include "shell/PluginHandler.h"
+#include "shell/PluginMain.h"
 
 ai::int16 gAcquireCount = 0;
 

@@ -5,8 +5,8 @@
 #include "core/Preference.h"
 #include "core/StringUtils.h"
 #include "core/Suites.h"
-#include "dialogs/Dialogs.h"
 #include "dialogs/DialogLayout.h"
+#include "dialogs/Dialogs.h"
 #include "shell/MenuHandler.h"
 #include "tools/eps/ZelvaneEPS.h"
 

@@ -7,9 +7,9 @@
 
 #include "AIMenu.h"
 #include "AINotifier.h"
+#include "core/Globals.h"
 #include "SPBasic.h"
 #include "ZVCommandList.h"
-#include "core/Globals.h"
 
 enum class SettingType { kBoolean, kInteger, kReal, kText };
 

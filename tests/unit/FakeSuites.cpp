@@ -195,7 +195,14 @@ ASErr SetRulerUnits(ai::int16 units)
     sState.rulerUnitsSet.push_back(units);
     return sState.setRulerResult;
 }
-AIDocumentSuite sDocument = {GetRulerUnits, SetRulerUnits};
+AIDocumentSuite MakeDocumentSuite()
+{
+    AIDocumentSuite suite{};  // the other operations are not served
+    suite.GetDocumentRulerUnits = GetRulerUnits;
+    suite.SetDocumentRulerUnits = SetRulerUnits;
+    return suite;
+}
+AIDocumentSuite sDocument = MakeDocumentSuite();
 
 // ---- AI Runtime ----
 ASErr GetAppName(ai::UnicodeString& name)

@@ -558,11 +558,15 @@ TEST(ToolTableRows, HoldTogether)
             EXPECT_NE(t.textTag, nullptr) << t.alias;
             EXPECT_NE(t.menuGroup, nullptr) << t.alias;
         }
-        if (t.dialogID) EXPECT_NE(FindDialogLayout(t.dialogID), nullptr) << t.alias << ": no layout " << t.dialogID;
+        if (t.dialogID) {
+            EXPECT_NE(FindDialogLayout(t.dialogID), nullptr) << t.alias << ": no layout " << t.dialogID;
+        }
         for (int k = 0; k < t.settingCount; ++k) {
             const SettingRow& r = t.settings[k];
             EXPECT_LE(r.offset + r.size, sizeof(Globals)) << t.alias;
-            if (r.key) EXPECT_TRUE(keys.insert(r.key).second) << "preference key used twice: " << r.key;
+            if (r.key) {
+                EXPECT_TRUE(keys.insert(r.key).second) << "preference key used twice: " << r.key;
+            }
             if (r.type == SettingType::kText) {
                 ASSERT_NE(r.text, nullptr) << t.alias;
                 EXPECT_LT(std::strlen(r.text), r.size) << r.key;

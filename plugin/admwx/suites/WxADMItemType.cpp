@@ -10,11 +10,11 @@
 #include <wx/tooltip.h>
 #include <wx/window.h>
 
-#include "AIUnicodeString.h"
 #include "admwx/suites/AcquireWxSuite.h"
 #include "admwx/widgets/WxADMDialog.h"
 #include "admwx/widgets/WxADMItem.h"
 #include "admwx/widgets/WxADMList.h"
+#include "AIUnicodeString.h"
 
 ADMItemSuite4 wxADMItemSuite4 = {};
 
@@ -349,14 +349,14 @@ ADMItemNotifyProc WxItemGetNotifyProc(ADMItemRef item)
     return i->ADM_GetNotifyProc();
 }
 
-void WxItemSendNotify(ADMItemRef item, ADMNotifierType notifierType)
+void WxItemSendNotify(ADMItemRef item, ADMNotifierType /*notifierType*/)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return;
     i->ADM_SendNotify();
 }
 
-ADMTimerRef WxItemCreateTimer(ADMItemRef item, ai::uint32 milliseconds, ADMActionMask abortMask, ADMItemTimerProc timerProc, ADMItemTimerAbortProc abortProc)
+ADMTimerRef WxItemCreateTimer(ADMItemRef item, ai::uint32 milliseconds, ADMActionMask /*abortMask*/, ADMItemTimerProc timerProc, ADMItemTimerAbortProc abortProc)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return nullptr;
@@ -405,7 +405,7 @@ ADMListRef WxItemGetList(ADMItemRef item)
     return ToADMListRef(i->ADM_GetList());
 }
 
-ADMItemRef WxItemGetChildItem(ADMItemRef item, ADMInt32 childID)
+ADMItemRef WxItemGetChildItem(ADMItemRef item, ADMInt32 /*childID*/)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return nullptr;
@@ -468,7 +468,7 @@ ADMBoolean WxItemIsEnabled(ADMItemRef item)
     return i->ADM_GetWxWindowRef() && i->ADM_GetWxWindowRef()->IsEnabled();
 }
 
-void WxItemActivate(ADMItemRef item, ADMBoolean activate)
+void WxItemActivate(ADMItemRef item, ADMBoolean /*activate*/)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return;
@@ -503,14 +503,14 @@ void WxItemUpdate(ADMItemRef item)
     if (wxWindow* c = i->ADM_GetWxWindowRef()) c->Update();
 }
 
-ADMBoolean WxItemSetCursorID(ADMItemRef item, SPPluginRef plugin, ADMInt32 cursorID)
+ADMBoolean WxItemSetCursorID(ADMItemRef item, SPPluginRef /*plugin*/, ADMInt32 cursorID)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return false;
     return i->ADM_SetCursorID(cursorID);
 }
 
-ADMInt32 WxItemGetCursorID(ADMItemRef item, SPPluginRef* plugin, ADMInt32* cursorID)
+ADMInt32 WxItemGetCursorID(ADMItemRef item, SPPluginRef* /*plugin*/, ADMInt32* cursorID)
 {
     WxADMItem* i = ToWxADMItem(item);
     if (!i) return 0;

@@ -3,9 +3,9 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
-#include "AIUnicodeString.h"
 #include "admwx/widgets/WxADMDrawer.h"
 #include "admwx/widgets/WxADMList.h"
+#include "AIUnicodeString.h"
 
 WxADMEntry::~WxADMEntry() { WxADMList::ForgetEntry(this); }
 

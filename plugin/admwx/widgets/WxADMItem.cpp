@@ -24,14 +24,14 @@
 #include <wx/timer.h>
 #include <wx/tglbtn.h>
 
-#include "AIUnicodeString.h"
 #include "admwx/ToolkitContext.h"
-#include "admwx/widgets/WxADMDialog.h"
 #include "admwx/widgets/CompactControlStyle.h"
+#include "admwx/widgets/WxADMDialog.h"
 #include "admwx/widgets/WxADMDrawer.h"
 #include "admwx/widgets/WxADMList.h"
 #include "admwx/widgets/WxADMNotifier.h"
 #include "admwx/widgets/WxADMTracker.h"
+#include "AIUnicodeString.h"
 
 namespace {
 

@@ -16,17 +16,17 @@
 #include "AIUser.h"
 #include "art/ArtConversion.h"
 #include "art/PrintBounds.h"
-#include "ink/OutputFiles.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/Memory.h"
 #include "core/Preference.h"
-#include "ink/SpotColorPlan.h"
-#include "ink/SpotLayerBuilder.h"
 #include "core/StringUtils.h"
 #include "core/Suites.h"
+#include "ink/OutputFiles.h"
+#include "ink/SpotColorPlan.h"
+#include "ink/SpotLayerBuilder.h"
 
 namespace eps {
 
