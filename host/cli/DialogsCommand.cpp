@@ -49,6 +49,7 @@ int DialogsCommand(const CommandLine& cl)
 
     BatchInteraction ui;
     Host host(OptionsFromCommandLine(cl), ui);
+    RegisterHostSuites(host);
     if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
         std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 

@@ -14,6 +14,7 @@ int MenusCommand(const CommandLine& cl)
     BatchInteraction ui;
     ui.answer = cl.answer;
     Host host(OptionsFromCommandLine(cl), ui);
+    RegisterHostSuites(host);
     if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
         std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;

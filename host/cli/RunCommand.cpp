@@ -141,6 +141,7 @@ int RunCommand(const CommandLine& cl)
     GuiInteraction gui(batch);
     bool useGui = RunUsesGuiInteraction(cl, DisplayNamedInEnvironment(), isatty(0));
     Host host(OptionsFromCommandLine(cl), useGui ? static_cast<UserInteraction&>(gui) : batch);
+    RegisterHostSuites(host);
     // A batch run never waits for a person: the robot drives every dialog the plug-in opens,
     // with the --set/--press steps, and cancels those the steps leave open.
     std::unique_ptr<DialogRobot> robot;
