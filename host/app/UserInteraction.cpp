@@ -23,7 +23,7 @@ bool BatchInteraction::AskYesNo(const std::string& text)
     return yes;
 }
 
-bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string&,
+bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& /*defaultName*/, const std::string&,
                                       std::string& path)
 {
     if (!output) {

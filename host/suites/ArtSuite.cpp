@@ -167,7 +167,7 @@ ASErr GetArtBounds(AIArtHandle art, AIRealRect* bounds)
     return kNoErr;
 }
 
-AIBoolean ValidArt(AIArtHandle art, AIBoolean searchAllLayerLists)
+AIBoolean ValidArt(AIArtHandle art, AIBoolean /*searchAllLayerLists*/)
 {
     Document* doc = DocOfArt(art);
     return doc && doc->IsValid(art);

@@ -99,7 +99,7 @@ ASErr GetNthCustomColor(ai::int32 n, AICustomColorHandle* color)
 }
 
 // Names are kept exactly as given.
-ASErr NormalizeCustomColorName(ai::UnicodeString& name) { return kNoErr; }
+ASErr NormalizeCustomColorName(ai::UnicodeString& /*name*/) { return kNoErr; }
 
 AICustomColorSuite sCustomColor = {NewCustomColor,     DeleteCustomColor,    GetCustomColor,    SetCustomColor,
                                    GetCustomColorName, SetCustomColorName,   GetCustomColorByName,

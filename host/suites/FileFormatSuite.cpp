@@ -64,7 +64,7 @@ ASErr GetNthDocument(AIDocumentHandle* document, ai::int32 n)
 }
 
 // There is no window to bring to the front: both ways only change the current document.
-ASErr Activate(AIDocumentHandle document, AIBoolean bringToFront)
+ASErr Activate(AIDocumentHandle document, AIBoolean /*bringToFront*/)
 {
     Document* doc = DocFromHandle(document);
     if (!doc) return kBadParameterErr;

@@ -202,7 +202,7 @@ ASErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child)
     return DocOfLayer(layer) ? kNoErr : kBadParameterErr;
 }
 
-ASErr ChangeLayerToGroup(AILayerHandle layer, AIArtHandle* group)
+ASErr ChangeLayerToGroup(AILayerHandle layer, AIArtHandle* /*group*/)
 {
     // Only a sub-layer could become a group, and there are none: a null layer (what
     // GetLayerFirstChild answers) is nothing to change; a top-level layer cannot be changed.

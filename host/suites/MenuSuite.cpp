@@ -162,7 +162,7 @@ ASErr IsItemChecked(AIMenuItemHandle item, AIBoolean* checked)
     return kNoErr;
 }
 
-ASErr InvokeMenuAction(ai::int32 commandID)
+ASErr InvokeMenuAction(ai::int32 /*commandID*/)
 {
     // Host commands are looked up through the command manager, which documents do not have yet.
     return kNotFoundErr;

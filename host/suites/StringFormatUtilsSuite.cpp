@@ -7,7 +7,7 @@
 namespace zvhost {
 namespace {
 
-ASErr GetLocaleCode(ai::int32 localeID, ai::UnicodeString& code)
+ASErr GetLocaleCode(ai::int32 /*localeID*/, ai::UnicodeString& code)
 {
     if (!CurrentHost()) return kBadParameterErr;
     code = ai::UnicodeString::FromUTF8(CurrentHost()->Options().localeCode);

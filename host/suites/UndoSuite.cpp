@@ -15,7 +15,7 @@ ASErr UndoChanges()
 }
 
 // Only how the change would be offered to the user as an undo step; journaling is unaffected.
-ASErr SetSilent(AIBoolean silent) { return kNoErr; }
+ASErr SetSilent(AIBoolean /*silent*/) { return kNoErr; }
 
 AIUndoSuite sUndo = {UndoChanges, SetSilent};
 

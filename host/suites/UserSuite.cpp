@@ -30,7 +30,7 @@ ASErr GetAIUILanguageCode(ai::UnicodeString& code)
     return kNoErr;
 }
 
-ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& fileTypes,
+ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& /*fileTypes*/,
                     const ai::UnicodeString& defaultName, const ai::FilePath& location, ai::FilePath& chosen)
 {
     if (!H()) return kBadParameterErr;
