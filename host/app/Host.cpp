@@ -1,4 +1,4 @@
-#include "Host.h"
+#include "app/Host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include "Display.h"
+#include "app/Display.h"
 
 namespace zvhost {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "HostObjects.h"
-#include "PreferenceStore.h"
-#include "SuiteRegistry.h"
-#include "Transcript.h"
-#include "UserInteraction.h"
+#include "app/HostObjects.h"
+#include "app/PreferenceStore.h"
+#include "app/SuiteRegistry.h"
+#include "app/Transcript.h"
+#include "app/UserInteraction.h"
 #include "model/Document.h"
 
 namespace zvhost {

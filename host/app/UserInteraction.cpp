@@ -1,4 +1,4 @@
-#include "UserInteraction.h"
+#include "app/UserInteraction.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Transcript.h"
+#include "app/Transcript.h"
 
 namespace zvhost {
 

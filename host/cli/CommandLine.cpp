@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <cctype>
 #include <string>
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <cstdio>
 #include <cstdlib>

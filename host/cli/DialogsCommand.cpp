@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "Commands.h"
-#include "HostSetup.h"
 #include "ZVLayoutPreview.h"
-#include "app/AtomicFile.h"
-#include "app/DialogRobot.h"
 #include "app/Display.h"
+#include "base/AtomicFile.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
+#include "suites/HostSuites.h"
+#include "ui/DialogRobot.h"
 
 namespace zvhost {
 

@@ -1,7 +1,8 @@
 #include <cstdio>
 
-#include "Commands.h"
-#include "HostSetup.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 

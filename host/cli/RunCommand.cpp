@@ -2,12 +2,13 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Commands.h"
-#include "HostSetup.h"
-#include "app/DialogRobot.h"
-#include "app/GuiInteraction.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
 #include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
+#include "suites/HostSuites.h"
+#include "ui/DialogRobot.h"
+#include "ui/GuiInteraction.h"
 
 namespace zvhost {
 

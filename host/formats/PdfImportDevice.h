@@ -11,7 +11,7 @@
 
 #include <SplashOutputDev.h>
 
-#include "PdfImportColor.h"
+#include "formats/PdfImportColor.h"
 #include "model/Document.h"
 
 namespace zvhost::pdf {

@@ -1,9 +1,9 @@
 // The AI Art suite: creating, moving, copying and deleting art, its links, attributes, bounds
 // and name, over the document model (every change journaled).
 #include "AIArt.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/PaintWalk.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // The AI Custom Color suite: named (spot or global process) colours of the current document.
 #include "AICustomColor.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "AIDocument.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/FormatRegistry.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

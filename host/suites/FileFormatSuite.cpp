@@ -1,9 +1,9 @@
 // The AI File Format suite (the formats the host writes) and the AI Document List suite (the
 // open documents, and which one is current).
 #include "AIFileFormat.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/FormatRegistry.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "HostSuites.h"
+#include "suites/HostSuites.h"
 
 #include "app/Host.h"
 

@@ -2,8 +2,8 @@
 // the five flags (visible, preview, editable, printed, template) are not: a revert leaves them as
 // they are, as the application the plug-ins were written for does, and plug-ins restore them.
 #include "AILayer.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // Menus: plug-ins add groups and items by name; the host lists them and sends "AI Menu" messages.
 #include "AIMenu.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -1,8 +1,8 @@
 // Locale information: the host runs in one locale, chosen on its command line or from the
 // environment.
 #include "AIStringFormatUtils.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // The AI Undo suite: reverting what the current message changed in the current document.
 #include "AIUndo.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

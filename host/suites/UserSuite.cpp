@@ -1,8 +1,8 @@
 // Talking to the user, through the host's user-interaction layer; everything is also recorded
 // in the transcript.
 #include "AIUser.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -23,7 +23,7 @@
 #include "WxADMItem.h"
 #include "WxADMList.h"
 #include "WxWidgetsApp.h"
-#include "app/DialogRobot.h"
+#include "ui/DialogRobot.h"
 
 namespace {
 
