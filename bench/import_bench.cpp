@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/DocumentReader.h"
 #include "model/Document.h"
 

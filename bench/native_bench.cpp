@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/NativeDocument.h"
 
 using namespace zvhost;

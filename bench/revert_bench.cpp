@@ -15,6 +15,7 @@
 #include "AIPathStyle.h"
 #include "AIUndo.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 using namespace zvhost;
 using Clock = std::chrono::steady_clock;
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 
     ScriptedInteraction ui;
     Host host(HostOptions{}, ui);
+    RegisterHostSuites(host);
     auto built = std::make_unique<Document>();
     Clock::time_point t0 = Clock::now();
     Layer* layer = built->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");

@@ -1,10 +1,10 @@
-#include "Display.h"
+#include "app/Display.h"
 
 #include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 
-#include "HostObjects.h"
+#include "app/HostObjects.h"
 
 namespace zvhost {
 

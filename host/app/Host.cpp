@@ -1,4 +1,4 @@
-#include "Host.h"
+#include "app/Host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include "Display.h"
-#include "suites/HostSuites.h"
+#include "app/Display.h"
 
 namespace zvhost {
 
@@ -28,7 +27,6 @@ Host::Host(HostOptions options, UserInteraction& ui)
 {
     if (gHost) std::fprintf(stderr, "zvhost: internal error: a second host was created\n");
     gHost = this;
-    RegisterHostSuites(fSuites);
     for (const char* name : kHostMenuGroups) {
         auto group = std::make_unique<_AIMenuGroup>();
         group->name = name;
@@ -51,8 +49,6 @@ Host::~Host()
     ShutdownPlugins();
     if (gHost == this) gHost = nullptr;
 }
-
-SPBasicSuite* Host::Basic() { return HostBasicSuite(); }
 
 bool Host::HasDisplay() const { return DisplayIsOpen(); }
 

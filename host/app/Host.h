@@ -1,16 +1,18 @@
 // The stand-in host application: loads plug-in bundles and talks to them only through their
 // entry point, serves them its suites, and holds menus, notifiers, panels, preferences and the
-// open document. One Host exists at a time; the suites reach it through CurrentHost().
+// open document. One Host exists at a time; the suites reach it through CurrentHost(). The suites
+// themselves live in a layer above this one: whoever makes a Host registers them
+// (RegisterHostSuites in suites/HostSuites.h).
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "HostObjects.h"
-#include "PreferenceStore.h"
-#include "SuiteRegistry.h"
-#include "Transcript.h"
-#include "UserInteraction.h"
+#include "app/HostObjects.h"
+#include "app/PreferenceStore.h"
+#include "app/SuiteRegistry.h"
+#include "app/Transcript.h"
+#include "app/UserInteraction.h"
 #include "model/Document.h"
 
 namespace zvhost {
@@ -101,7 +103,10 @@ public:
     Transcript& GetTranscript() { return fTranscript; }
     UserInteraction& UI() { return fUI; }
     SuiteRegistry& Suites() { return fSuites; }
-    SPBasicSuite* Basic();
+    // The basic suite handed to plug-ins with every message: the set-up code that fills the suite
+    // registry (RegisterHostSuites) gives it; null until then.
+    SPBasicSuite* Basic() const { return fBasic; }
+    void SetBasicSuite(SPBasicSuite* basic) { fBasic = basic; }
     // True when an X display is open (the plug-in's widget library opened it); windows may be
     // created only then.
     bool HasDisplay() const;
@@ -118,6 +123,7 @@ private:
     Transcript fTranscript;
     PreferenceStore fPreferences;
     SuiteRegistry fSuites;
+    SPBasicSuite* fBasic = nullptr;
     std::vector<std::unique_ptr<SPPlugin>> fPlugins;
     std::vector<std::unique_ptr<_AIMenuGroup>> fGroups;
     std::vector<std::unique_ptr<_AIMenuItem>> fItems;

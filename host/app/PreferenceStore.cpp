@@ -1,4 +1,4 @@
-#include "PreferenceStore.h"
+#include "app/PreferenceStore.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace zvhost {
 

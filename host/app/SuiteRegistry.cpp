@@ -1,4 +1,4 @@
-#include "SuiteRegistry.h"
+#include "app/SuiteRegistry.h"
 
 namespace zvhost {
 

@@ -1,6 +1,6 @@
-#include "Transcript.h"
+#include "app/Transcript.h"
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace zvhost {
 

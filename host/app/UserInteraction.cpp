@@ -1,4 +1,4 @@
-#include "UserInteraction.h"
+#include "app/UserInteraction.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,7 +23,7 @@ bool BatchInteraction::AskYesNo(const std::string& text)
     return yes;
 }
 
-bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string&,
+bool BatchInteraction::ChooseSaveFile(const std::string& title, const std::string& /*defaultName*/, const std::string&,
                                       std::string& path)
 {
     if (!output) {

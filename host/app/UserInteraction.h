@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Transcript.h"
+#include "app/Transcript.h"
 
 namespace zvhost {
 
@@ -20,7 +20,7 @@ public:
     virtual bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
                                 std::string& path) = 0;
     virtual bool ChooseFolder(const std::string& title, std::string& path) = 0;
-    virtual void Progress(const std::string& caption, int current, int max) {}
+    virtual void Progress(const std::string& /*caption*/, int /*current*/, int /*max*/) {}
     virtual void EndProgress() {}
     virtual bool CancelRequested() { return false; }
 };

@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <cctype>
 #include <string>
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,13 +62,13 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
                 hasInline = true;
             }
         }
-        auto take = [&](const char* name) -> std::optional<std::string> {
+        auto take = [&]() -> std::optional<std::string> {
             if (hasInline) return value;
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
         };
         auto need = [&](const char* name, std::optional<std::string>& slot) -> std::string {
-            auto v = take(name);
+            auto v = take();
             if (!v) return std::string(name) + " needs a value";
             slot = *v;
             return std::string();
@@ -85,11 +85,11 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         else if (a == "--plugins") err = need("--plugins", out.plugins);
         else if (a == "--snapshot") err = need("--snapshot", out.snapshot);
         else if (a == "--answer") {
-            auto v = take("--answer");
+            auto v = take();
             if (!v || (*v != "yes" && *v != "no")) err = "--answer takes yes or no";
             else out.answer = *v == "yes";
         } else if (a == "--host-version") {
-            auto v = take("--host-version");
+            auto v = take();
             int major = 0, minor = 0;
             char extra;
             if (!v || (std::sscanf(v->c_str(), "%d.%d%c", &major, &minor, &extra) != 2 &&
@@ -97,18 +97,18 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
                 err = "--host-version takes MAJOR or MAJOR.MINOR, for example 17.0";
             else out.hostVersion = std::make_pair(major, minor);
         } else if (a == "--select") {
-            auto v = take("--select");
+            auto v = take();
             if (!v || (*v != "all" && v->rfind("layer:", 0) != 0 && v->rfind("name:", 0) != 0))
                 err = "--select takes all, layer:TITLE or name:NAME";
             else out.select.push_back(*v);
         } else if (a == "--pref" || a == "--set") {
-            auto v = take(a.c_str());
+            auto v = take();
             size_t eq = v ? v->find('=') : std::string::npos;
             if (!v || eq == std::string::npos || eq == 0) err = a + " takes KEY=VALUE";
             else if (a == "--pref") out.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
             else out.dialogSteps.emplace_back("set", *v);
         } else if (a == "--press") {
-            auto v = take("--press");
+            auto v = take();
             if (!v || v->empty()) err = "--press takes an item number";
             else out.dialogSteps.emplace_back("press", *v);
         } else if (a.size() > 1 && a[0] == '-') {

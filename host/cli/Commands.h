@@ -1,6 +1,6 @@
 // The zvhost subcommands.
 #pragma once
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace zvhost {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "formats/EpsWriter.h"
+#include "cli/Commands.h"
 #include "formats/DocumentReader.h"
+#include "formats/EpsWriter.h"
 #include "formats/NativeDocument.h"
 
 namespace zvhost {

@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "Commands.h"
-#include "HostSetup.h"
 #include "ZVLayoutPreview.h"
-#include "app/AtomicFile.h"
-#include "app/DialogRobot.h"
 #include "app/Display.h"
+#include "base/AtomicFile.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
+#include "suites/HostSuites.h"
+#include "ui/DialogRobot.h"
 
 namespace zvhost {
 
@@ -49,6 +50,7 @@ int DialogsCommand(const CommandLine& cl)
 
     BatchInteraction ui;
     Host host(OptionsFromCommandLine(cl), ui);
+    RegisterHostSuites(host);
     if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
         std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;

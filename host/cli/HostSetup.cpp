@@ -1,4 +1,4 @@
-#include "HostSetup.h"
+#include "cli/HostSetup.h"
 
 #include <climits>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "CommandLine.h"
 #include "app/Host.h"
+#include "cli/CommandLine.h"
 
 namespace zvhost {
 

@@ -1,7 +1,8 @@
 #include <cstdio>
 
-#include "Commands.h"
-#include "HostSetup.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 
@@ -14,6 +15,7 @@ int MenusCommand(const CommandLine& cl)
     BatchInteraction ui;
     ui.answer = cl.answer;
     Host host(OptionsFromCommandLine(cl), ui);
+    RegisterHostSuites(host);
     if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
         std::fprintf(stderr, "zvhost: %s\n", err.c_str());
         return 2;

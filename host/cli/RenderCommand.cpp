@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "AtomicFile.h"
-#include "Commands.h"
+#include "base/AtomicFile.h"
+#include "cli/Commands.h"
 #include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 #include "formats/PngRender.h"

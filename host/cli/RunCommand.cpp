@@ -2,12 +2,13 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "Commands.h"
-#include "HostSetup.h"
-#include "app/DialogRobot.h"
-#include "app/GuiInteraction.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
 #include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
+#include "suites/HostSuites.h"
+#include "ui/DialogRobot.h"
+#include "ui/GuiInteraction.h"
 
 namespace zvhost {
 
@@ -141,6 +142,7 @@ int RunCommand(const CommandLine& cl)
     GuiInteraction gui(batch);
     bool useGui = RunUsesGuiInteraction(cl, DisplayNamedInEnvironment(), isatty(0));
     Host host(OptionsFromCommandLine(cl), useGui ? static_cast<UserInteraction&>(gui) : batch);
+    RegisterHostSuites(host);
     // A batch run never waits for a person: the robot drives every dialog the plug-in opens,
     // with the --set/--press steps, and cancels those the steps leave open.
     std::unique_ptr<DialogRobot> robot;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Commands.h"
+#include "cli/Commands.h"
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,11 @@
-#include "DocumentReader.h"
+#include "formats/DocumentReader.h"
 
 #include <cctype>
 
-#include "NativeDocument.h"
-#include "PdfImport.h"
-#include "SvgImport.h"
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "formats/NativeDocument.h"
+#include "formats/PdfImport.h"
+#include "formats/SvgImport.h"
 
 namespace zvhost {
 

@@ -1,4 +1,4 @@
-#include "EpsWriter.h"
+#include "formats/EpsWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {

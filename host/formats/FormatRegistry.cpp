@@ -1,8 +1,8 @@
-#include "FormatRegistry.h"
+#include "formats/FormatRegistry.h"
 
 #include <memory>
 
-#include "EpsWriter.h"
+#include "formats/EpsWriter.h"
 
 namespace zvhost {
 

@@ -1,7 +1,7 @@
-#include "NativeDocument.h"
+#include "formats/NativeDocument.h"
 
-#include "NativeFormat.h"
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "formats/NativeFormat.h"
 
 namespace zvhost {
 

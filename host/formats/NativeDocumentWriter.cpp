@@ -15,9 +15,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "NativeDocument.h"
-#include "NativeFormat.h"
-#include "NativeJson.h"
+#include "formats/NativeDocument.h"
+#include "formats/NativeFormat.h"
+#include "formats/NativeJson.h"
 
 namespace zvhost {
 

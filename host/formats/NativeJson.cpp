@@ -1,4 +1,4 @@
-#include "NativeJson.h"
+#include "formats/NativeJson.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PaintWalk.h"
+#include "formats/PaintWalk.h"
 
 #include <cstring>
 

@@ -45,7 +45,7 @@ public:
     // An image filling `image.bounds` mapped through `m`.
     virtual void PaintImage(const ImageArt& image, const AIRealMatrix& m) = 0;
     // Art that is not drawn, with the reason and the bounds it occupies.
-    virtual void Skip(const ArtObject& art, const std::string& why, const Box& bounds) {}
+    virtual void Skip(const ArtObject& /*art*/, const std::string& /*why*/, const Box& /*bounds*/) {}
 };
 
 struct PaintWalkOptions {

@@ -1,4 +1,4 @@
-#include "PdfContentRewrite.h"
+#include "formats/PdfContentRewrite.h"
 
 #include <cctype>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <Stream.h>
 #include <XRef.h>
 
-#include "PdfImportWarnings.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost::pdf {
 

@@ -1,4 +1,4 @@
-#include "PdfImport.h"
+#include "formats/PdfImport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,9 @@
 #include <PDFDoc.h>
 #include <Page.h>
 
-#include "PdfContentRewrite.h"
-#include "PdfImportDevice.h"
-#include "PdfImportWarnings.h"
+#include "formats/PdfContentRewrite.h"
+#include "formats/PdfImportDevice.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost {
 

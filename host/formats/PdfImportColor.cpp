@@ -1,4 +1,4 @@
-#include "PdfImportColor.h"
+#include "formats/PdfImportColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <Function.h>
 #include <GfxState.h>
 
-#include "PdfImportWarnings.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost::pdf {
 

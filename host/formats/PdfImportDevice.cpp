@@ -1,4 +1,4 @@
-#include "PdfImportDevice.h"
+#include "formats/PdfImportDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <GfxState.h>
 #include <Object.h>
 
-#include "PdfContentRewrite.h"
-#include "PdfImportWarnings.h"
+#include "formats/PdfContentRewrite.h"
+#include "formats/PdfImportWarnings.h"
 #include "geometry/AnchorPoints.h"
 
 namespace zvhost::pdf {

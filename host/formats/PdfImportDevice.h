@@ -11,7 +11,7 @@
 
 #include <SplashOutputDev.h>
 
-#include "PdfImportColor.h"
+#include "formats/PdfImportColor.h"
 #include "model/Document.h"
 
 namespace zvhost::pdf {
@@ -91,14 +91,14 @@ public:
     void beginMarkedContent(const char* name, Dict* properties) override;
     void endMarkedContent(GfxState* state) override;
 
-    bool checkTransparencyGroup(GfxState* state, bool knockout) override { return true; }
+    bool checkTransparencyGroup(GfxState* /*state*/, bool /*knockout*/) override { return true; }
     void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
                                 bool knockout, bool forSoftMask) override;
     void endTransparencyGroup(GfxState* state) override;
     void paintTransparencyGroup(GfxState* state, const double* bbox) override;
     void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunc,
                      GfxColor* backdropColor) override;
-    void clearSoftMask(GfxState* state) override {}
+    void clearSoftMask(GfxState* /*state*/) override {}
 
 private:
     struct Scope;

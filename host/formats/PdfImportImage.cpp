@@ -1,4 +1,4 @@
-#include "PdfImportImage.h"
+#include "formats/PdfImportImage.h"
 
 #include <cairo.h>
 
@@ -10,8 +10,8 @@
 #include <GfxState.h>
 #include <Stream.h>
 
-#include "PdfImportDevice.h"
-#include "PdfImportWarnings.h"
+#include "formats/PdfImportDevice.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost::pdf {
 

@@ -6,8 +6,8 @@
 
 #include <GfxState.h>
 
-#include "PdfImportDevice.h"
-#include "PdfImportWarnings.h"
+#include "formats/PdfImportDevice.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost::pdf {
 

@@ -10,8 +10,8 @@
 #include <splash/SplashFont.h>
 #include <splash/SplashPath.h>
 
-#include "PdfImportDevice.h"
-#include "PdfImportWarnings.h"
+#include "formats/PdfImportDevice.h"
+#include "formats/PdfImportWarnings.h"
 
 namespace zvhost::pdf {
 

@@ -1,10 +1,10 @@
-#include "PngRender.h"
+#include "formats/PngRender.h"
 
 #include <cairo.h>
 
 #include <cmath>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {

@@ -1,4 +1,4 @@
-#include "SvgGeometry.h"
+#include "formats/SvgGeometry.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SvgImport.h"
+#include "formats/SvgImport.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "SvgGeometry.h"
-#include "SvgStyle.h"
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "formats/SvgGeometry.h"
+#include "formats/SvgStyle.h"
 #include "geometry/AnchorPoints.h"
 
 namespace zvhost {

@@ -1,4 +1,4 @@
-#include "SvgStyle.h"
+#include "formats/SvgStyle.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "AnchorPoints.h"
+#include "geometry/AnchorPoints.h"
 
 #include <cmath>
 

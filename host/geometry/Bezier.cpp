@@ -1,4 +1,4 @@
-#include "Bezier.h"
+#include "geometry/Bezier.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Flatten.h"
+#include "geometry/Flatten.h"
 
 #include <algorithm>
 #include <cmath>

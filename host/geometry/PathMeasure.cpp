@@ -1,8 +1,8 @@
-#include "PathMeasure.h"
+#include "geometry/PathMeasure.h"
 
 #include <cmath>
 
-#include "Flatten.h"
+#include "geometry/Flatten.h"
 
 namespace zvhost {
 

@@ -1,4 +1,4 @@
-#include "Art.h"
+#include "model/Art.h"
 
 namespace zvhost {
 

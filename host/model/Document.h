@@ -19,7 +19,7 @@
 #include "AIDocument.h"
 #include "AIGradient.h"
 #include "AISwatchList.h"
-#include "Art.h"
+#include "model/Art.h"
 
 struct _t_AILayerOpaque {};
 struct _t_AICustomColor {};

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AIArtSet.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 struct _t_AIArtSet {
     std::vector<AIArtHandle> art;

@@ -1,9 +1,9 @@
 // The AI Art suite: creating, moving, copying and deleting art, its links, attributes, bounds
 // and name, over the document model (every change journaled).
 #include "AIArt.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/PaintWalk.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -167,7 +167,7 @@ ASErr GetArtBounds(AIArtHandle art, AIRealRect* bounds)
     return kNoErr;
 }
 
-AIBoolean ValidArt(AIArtHandle art, AIBoolean searchAllLayerLists)
+AIBoolean ValidArt(AIArtHandle art, AIBoolean /*searchAllLayerLists*/)
 {
     Document* doc = DocOfArt(art);
     return doc && doc->IsValid(art);

@@ -2,8 +2,8 @@
 #include <unordered_set>
 
 #include "AIArtboard.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 struct _t_AIArtboardList {
     zvhost::Document* document;

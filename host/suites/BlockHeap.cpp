@@ -1,4 +1,4 @@
-#include "BlockHeap.h"
+#include "suites/BlockHeap.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Sized memory blocks.
 #include "AIBlock.h"
-#include "BlockHeap.h"
-#include "HostSuites.h"
 #include "app/SuiteRegistry.h"
+#include "suites/BlockHeap.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

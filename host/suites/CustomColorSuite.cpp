@@ -1,7 +1,7 @@
 // The AI Custom Color suite: named (spot or global process) colours of the current document.
 #include "AICustomColor.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -99,7 +99,7 @@ ASErr GetNthCustomColor(ai::int32 n, AICustomColorHandle* color)
 }
 
 // Names are kept exactly as given.
-ASErr NormalizeCustomColorName(ai::UnicodeString& name) { return kNoErr; }
+ASErr NormalizeCustomColorName(ai::UnicodeString& /*name*/) { return kNoErr; }
 
 AICustomColorSuite sCustomColor = {NewCustomColor,     DeleteCustomColor,    GetCustomColor,    SetCustomColor,
                                    GetCustomColorName, SetCustomColorName,   GetCustomColorByName,

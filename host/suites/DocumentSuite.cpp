@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "AIDocument.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/FormatRegistry.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -92,14 +92,14 @@ ASErr SetDocumentFileFormat(AIFileFormatHandle format)
 }
 
 // The writers take no parameters; "none" is all there is to set.
-ASErr SetDocumentFileFormatParameters(void* parameters)
+ASErr SetDocumentFileFormatParameters(void* /*parameters*/)
 {
     ZV_REQUIRE_DOCUMENT(doc);
     return kNoErr;
 }
 
 // Writes a copy: the document keeps its own path, format and modified flag. Nothing is asked.
-ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean askForParameters)
+ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean /*askForParameters*/)
 {
     ZV_REQUIRE_DOCUMENT(doc);
     if (!formatName || file.IsEmpty()) return kBadParameterErr;

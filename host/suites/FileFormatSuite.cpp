@@ -1,9 +1,9 @@
 // The AI File Format suite (the formats the host writes) and the AI Document List suite (the
 // open documents, and which one is current).
 #include "AIFileFormat.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "formats/FormatRegistry.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -64,7 +64,7 @@ ASErr GetNthDocument(AIDocumentHandle* document, ai::int32 n)
 }
 
 // There is no window to bring to the front: both ways only change the current document.
-ASErr Activate(AIDocumentHandle document, AIBoolean bringToFront)
+ASErr Activate(AIDocumentHandle document, AIBoolean /*bringToFront*/)
 {
     Document* doc = DocFromHandle(document);
     if (!doc) return kBadParameterErr;

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "AIGradient.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // The AI Group suite: the clipped flag of groups.
 #include "AIGroup.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -1,9 +1,12 @@
-#include "HostSuites.h"
+#include "suites/HostSuites.h"
+
+#include "app/Host.h"
 
 namespace zvhost {
 
-void RegisterHostSuites(SuiteRegistry& registry)
+void RegisterHostSuites(Host& host)
 {
+    SuiteRegistry& registry = host.Suites();
     RegisterSPSuites(registry);
     RegisterMenuSuite(registry);
     RegisterNotifierSuite(registry);
@@ -33,6 +36,7 @@ void RegisterHostSuites(SuiteRegistry& registry)
     RegisterArtboardSuite(registry);
     RegisterIsolationModeSuite(registry);
     RegisterFileFormatSuite(registry);
+    host.SetBasicSuite(HostBasicSuite());
 }
 
 }  // namespace zvhost

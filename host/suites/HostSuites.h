@@ -4,10 +4,13 @@
 
 namespace zvhost {
 
+class Host;
 class SuiteRegistry;
 
-// Registers every suite the host implements under its name and version.
-void RegisterHostSuites(SuiteRegistry& registry);
+// Registers every suite the host implements in `host`'s registry, under its name and version, and
+// gives the host the basic suite it hands to plug-ins. Called once by whoever makes the host (the
+// program, test fixtures, benchmarks), before any plug-in is loaded.
+void RegisterHostSuites(Host& host);
 SPBasicSuite* HostBasicSuite();
 
 // Registration of one suite family (one per file).

@@ -1,7 +1,7 @@
 // The AI Isolation Mode suite: whether the current document is in isolation mode, and leaving it.
 #include "AIIsolationMode.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

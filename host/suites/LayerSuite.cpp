@@ -2,8 +2,8 @@
 // the five flags (visible, preview, editable, printed, template) are not: a revert leaves them as
 // they are, as the application the plug-ins were written for does, and plug-ins restore them.
 #include "AILayer.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -202,7 +202,7 @@ ASErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child)
     return DocOfLayer(layer) ? kNoErr : kBadParameterErr;
 }
 
-ASErr ChangeLayerToGroup(AILayerHandle layer, AIArtHandle* group)
+ASErr ChangeLayerToGroup(AILayerHandle layer, AIArtHandle* /*group*/)
 {
     // Only a sub-layer could become a group, and there are none: a null layer (what
     // GetLayerFirstChild answers) is nothing to change; a top-level layer cannot be changed.

@@ -1,7 +1,7 @@
 // Menus: plug-ins add groups and items by name; the host lists them and sends "AI Menu" messages.
 #include "AIMenu.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {
@@ -162,7 +162,7 @@ ASErr IsItemChecked(AIMenuItemHandle item, AIBoolean* checked)
     return kNoErr;
 }
 
-ASErr InvokeMenuAction(ai::int32 commandID)
+ASErr InvokeMenuAction(ai::int32 /*commandID*/)
 {
     // Host commands are looked up through the command manager, which documents do not have yet.
     return kNotFoundErr;

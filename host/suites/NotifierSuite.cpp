@@ -1,7 +1,7 @@
 // Notifiers: subscriptions of plug-ins to host events.
 #include "AINotifier.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "AIPanel.h"
-#include "HostSuites.h"
 #include "app/Display.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "AIPathConstruction.h"
-#include "HostSuites.h"
-#include "SuiteRegistry.h"
+#include "app/SuiteRegistry.h"
 #include "geometry/Flatten.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // The AI Path Style suite: the paint of paths and compound paths, and the style new paths get.
 #include "AIPathStyle.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "AIPath.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "geometry/PathMeasure.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

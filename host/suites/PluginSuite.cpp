@@ -1,7 +1,7 @@
 // Host-side options of a plug-in.
 #include "AIPlugin.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

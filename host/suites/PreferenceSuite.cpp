@@ -3,8 +3,8 @@
 
 #include "AIPreference.h"
 #include "AIUnicodeString.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "AIRealMath.h"
-#include "HostSuites.h"
-#include "SuiteRegistry.h"
+#include "app/SuiteRegistry.h"
 #include "geometry/Bezier.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -1,7 +1,7 @@
 // The host's name and version (the version is a host option, so older hosts can be imitated).
 #include "AIRuntime.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "AIFilePath.h"
-#include "BlockHeap.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/BlockHeap.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {

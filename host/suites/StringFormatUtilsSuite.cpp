@@ -1,13 +1,13 @@
 // Locale information: the host runs in one locale, chosen on its command line or from the
 // environment.
 #include "AIStringFormatUtils.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {
 
-ASErr GetLocaleCode(ai::int32 localeID, ai::UnicodeString& code)
+ASErr GetLocaleCode(ai::int32 /*localeID*/, ai::UnicodeString& code)
 {
     if (!CurrentHost()) return kBadParameterErr;
     code = ai::UnicodeString::FromUTF8(CurrentHost()->Options().localeCode);

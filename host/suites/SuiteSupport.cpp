@@ -1,4 +1,4 @@
-#include "SuiteSupport.h"
+#include "suites/SuiteSupport.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The AI Swatch List suite: a document's swatches (the document itself is its swatch list).
 #include "AISwatchList.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AITextFrame.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 #include "text/TextOutliner.h"
 
 namespace zvhost {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "AITransformArt.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
 #include "geometry/Bezier.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {

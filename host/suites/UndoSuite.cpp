@@ -1,7 +1,7 @@
 // The AI Undo suite: reverting what the current message changed in the current document.
 #include "AIUndo.h"
-#include "HostSuites.h"
-#include "SuiteSupport.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteSupport.h"
 
 namespace zvhost {
 namespace {
@@ -15,7 +15,7 @@ ASErr UndoChanges()
 }
 
 // Only how the change would be offered to the user as an undo step; journaling is unaffected.
-ASErr SetSilent(AIBoolean silent) { return kNoErr; }
+ASErr SetSilent(AIBoolean /*silent*/) { return kNoErr; }
 
 AIUndoSuite sUndo = {UndoChanges, SetSilent};
 

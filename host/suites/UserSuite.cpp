@@ -1,8 +1,8 @@
 // Talking to the user, through the host's user-interaction layer; everything is also recorded
 // in the transcript.
 #include "AIUser.h"
-#include "HostSuites.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 namespace zvhost {
 namespace {
@@ -30,7 +30,7 @@ ASErr GetAIUILanguageCode(ai::UnicodeString& code)
     return kNoErr;
 }
 
-ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& fileTypes,
+ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& /*fileTypes*/,
                     const ai::UnicodeString& defaultName, const ai::FilePath& location, ai::FilePath& chosen)
 {
     if (!H()) return kBadParameterErr;

@@ -1,4 +1,4 @@
-#include "FontLookup.h"
+#include "text/FontLookup.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "TextOutliner.h"
+#include "text/TextOutliner.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

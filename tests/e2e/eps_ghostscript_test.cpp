@@ -157,7 +157,9 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         bool inksMayBeCovered = sample.size() >= 10 && sample.compare(sample.size() - 10, 10, "label.json") == 0;
         for (const std::string& spot : spots) {
             ASSERT_TRUE(plates.count(spot)) << spot;
-            if (!inksMayBeCovered) EXPECT_GT(plates[spot].InkedPixels(), 0u) << spot;
+            if (!inksMayBeCovered) {
+                EXPECT_GT(plates[spot].InkedPixels(), 0u) << spot;
+            }
         }
 
         // What gs draws lies inside the declared bounding box.

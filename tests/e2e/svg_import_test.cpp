@@ -78,7 +78,9 @@ TEST(SvgImportE2E, SwatchesGiveWhiteAndCutFiles)
             // The white rectangle is 160 × 60 pt: most of those pixels carry white ink.
             EXPECT_GT(white, 160u * 60u * 8 / 10) << f;
             for (const char* process : {"Cyan", "Magenta", "Yellow", "Black"}) {
-                if (plates.count(process)) EXPECT_EQ(plates[process].InkedPixels(), 0u) << f << " " << process;
+                if (plates.count(process)) {
+                    EXPECT_EQ(plates[process].InkedPixels(), 0u) << f << " " << process;
+                }
             }
         }
         if (cut > 0) {

@@ -20,6 +20,7 @@ ASErr PluginInHost::StartHost(const std::string& locale, ai::int32 major, const 
     o.majorVersion = major;
     o.preferencesPath = preferencesPath;
     fHost = std::make_unique<zvhost::Host>(o, fUI);
+    zvhost::RegisterHostSuites(*fHost);
     fPlugin = fHost->AddLinkedPlugin(o.pluginsDir + "/ZelvaneAI.aip", PluginMain);
     ASErr err = fHost->StartPlugin(fPlugin);
     if (!err) fHost->ApplicationStarted();

@@ -7,6 +7,7 @@
 
 #include "app/Host.h"
 #include "model/Document.h"
+#include "suites/HostSuites.h"
 
 class PluginInHost : public ::testing::Test {
 protected:

@@ -23,7 +23,7 @@
 #include "admwx/widgets/WxADMItem.h"
 #include "admwx/widgets/WxADMList.h"
 #include "admwx/widgets/WxWidgetsApp.h"
-#include "app/DialogRobot.h"
+#include "ui/DialogRobot.h"
 
 namespace {
 

@@ -564,6 +564,7 @@ TEST(DialogToolkitNoDisplay, ModalAlertsAndCancels)
             zvhost::HostOptions o;
             o.pluginsDir = BuildPluginsDir();
             zvhost::Host host(o, ui);
+            zvhost::RegisterHostSuites(host);
             SPPlugin* plugin = host.AddLinkedPlugin(o.pluginsDir + "/ZelvaneAI.aip", PluginMain);
             if (host.StartPlugin(plugin)) std::exit(10);
             if (WxGuiAvailable()) std::exit(11);

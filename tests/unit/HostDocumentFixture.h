@@ -24,12 +24,14 @@
 #include "AITransformArt.h"
 #include "AIUndo.h"
 #include "app/Host.h"
+#include "suites/HostSuites.h"
 
 class HostDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         host = std::make_unique<zvhost::Host>(zvhost::HostOptions{}, ui);
+        zvhost::RegisterHostSuites(*host);
         auto d = std::make_unique<zvhost::Document>();
         d->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
         host->SetCurrentDocument(std::move(d));

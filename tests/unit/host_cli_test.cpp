@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "Commands.h"
-#include "HostSetup.h"
+#include "cli/Commands.h"
+#include "cli/HostSetup.h"
 
 using namespace zvhost;
 

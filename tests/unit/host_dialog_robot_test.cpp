@@ -22,8 +22,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-#include "Commands.h"
-#include "app/DialogRobot.h"
+#include "cli/Commands.h"
+#include "ui/DialogRobot.h"
 #include "app/Transcript.h"
 
 using namespace zvhost;

@@ -467,7 +467,7 @@ T* AcquireFrom(void* message, const char* name, ai::int32 version)
     return static_cast<T*>(const_cast<void*>(p));
 }
 
-ASErr InnerPlugin(const char* caller, const char* selector, void* message)
+ASErr InnerPlugin(const char* /*caller*/, const char* selector, void* message)
 {
     if (std::strcmp(selector, "Inner") != 0) return kNoErr;
     gLog.innerJournalAtEntry = gLog.doc->JournalSize();
@@ -476,7 +476,7 @@ ASErr InnerPlugin(const char* caller, const char* selector, void* message)
     return kNoErr;
 }
 
-ASErr OuterPlugin(const char* caller, const char* selector, void* message)
+ASErr OuterPlugin(const char* /*caller*/, const char* selector, void* message)
 {
     if (std::strcmp(selector, "Outer") != 0) return kNoErr;
     gLog.outerInTransaction = gLog.doc->InTransaction();

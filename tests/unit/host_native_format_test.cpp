@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/NativeDocument.h"
 
 using namespace zvhost;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 #include "formats/SvgGeometry.h"

@@ -14,6 +14,7 @@
 #include "AITextFrame.h"
 #include "app/Host.h"
 #include "model/Document.h"
+#include "suites/HostSuites.h"
 #include "text/TextOutliner.h"
 
 using namespace zvhost;
@@ -369,6 +370,7 @@ protected:
     void SetUp() override
     {
         host = std::make_unique<Host>(HostOptions{}, ui);
+        RegisterHostSuites(*host);
         const void* p = nullptr;
         ASSERT_EQ(host->Suites().Acquire(kAITextFrameSuite, kAITextFrameSuiteVersion, &p), kNoErr);
         textFrame = static_cast<const AITextFrameSuite*>(p);

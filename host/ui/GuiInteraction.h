@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "UserInteraction.h"
+#include "app/UserInteraction.h"
 
 namespace zvhost {
 

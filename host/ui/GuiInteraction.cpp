@@ -1,11 +1,11 @@
-#include "GuiInteraction.h"
+#include "ui/GuiInteraction.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-#include "Display.h"
+#include "app/Display.h"
 
 namespace zvhost {
 

@@ -1,5 +1,5 @@
-#include "DialogRobot.h"
-#include "DialogSnapshot.h"
+#include "ui/DialogRobot.h"
+#include "ui/DialogSnapshot.h"
 
 #include <cerrno>
 #include <climits>
@@ -31,7 +31,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include "Transcript.h"
+#include "app/Transcript.h"
 
 namespace zvhost {
 

@@ -1,4 +1,4 @@
-#include "DialogSnapshot.h"
+#include "ui/DialogSnapshot.h"
 
 #include <gtk/gtk.h>
 
