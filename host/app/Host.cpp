@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "ZVCommandList.h"
 #include "app/Display.h"
 
 namespace zvhost {
@@ -250,6 +251,23 @@ AIMenuItemHandle Host::FindMenuItem(const std::string& keyName, int occurrence) 
     int seen = 0;
     for (const auto& item : fItems)
         if (item->keyName == keyName && ++seen == occurrence) return item.get();
+    return nullptr;
+}
+
+AIMenuItemHandle Host::FindCommand(const std::string& alias)
+{
+    for (const auto& plugin : fPlugins) {
+        if (!plugin->started) continue;
+        ZVCommandListMessage list{};
+        if (SendMessage(plugin.get(), kCallerZVCommands, kSelectorZVListCommands, &list) != kNoErr) continue;
+        for (ai::int32 i = 0; list.entries && i < list.count; ++i) {
+            const ZVCommandEntry& entry = list.entries[i];
+            if (!entry.alias || alias != entry.alias) continue;
+            // Only an item this host made for that plug-in is used.
+            for (const auto& item : fItems)
+                if (item.get() == entry.item && item->plugin == plugin.get()) return item.get();
+        }
+    }
     return nullptr;
 }
 

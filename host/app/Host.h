@@ -64,6 +64,9 @@ public:
     _AIMenuGroup* FindMenuGroup(const std::string& name) const;
     // The `occurrence`-th item (1-based) with this internal name.
     AIMenuItemHandle FindMenuItem(const std::string& keyName, int occurrence = 1) const;
+    // The menu item of a command's short name ("eps"), as the started plug-ins name their
+    // commands when asked ("ZV Commands"/"List Commands"); null when none has it.
+    AIMenuItemHandle FindCommand(const std::string& alias);
     ASErr UpdateMenuItem(AIMenuItemHandle item);
     ASErr GoMenuItem(AIMenuItemHandle item);
     // Sends an "AI Notify" to every active notifier of `type`.

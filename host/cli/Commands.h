@@ -23,7 +23,8 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options);
 // zvhost convert IN OUT
 int ConvertCommand(const CommandLine& cl);
 
-// Menu item for a run COMMAND: an alias, an internal name, or NAME#N for the N-th item of a name.
+// Menu item for a run COMMAND given as an internal name, or NAME#N for the N-th item of a name.
+// Short names ("eps") are resolved by asking the plug-ins (Host::FindCommand).
 struct ResolvedCommand {
     std::string keyName;
     int occurrence = 1;

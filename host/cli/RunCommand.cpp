@@ -13,21 +13,6 @@
 namespace zvhost {
 
 namespace {
-struct Alias {
-    const char* alias;
-    const char* keyName;
-    int occurrence;
-};
-// The setting command shares its internal name with the multi-layer command; it is the second
-// item of that name.
-const Alias kAliases[] = {
-    {"eps", "Zelvane Zelvane Output", 1},  {"relief", "Zelvane 2.5D ZV Output", 1},
-    {"multilayer", "Zelvane MultiLayer", 1}, {"setting", "Zelvane MultiLayer", 2},
-    {"braille", "Zelvane Braille", 1},     {"watermark", "Zelvane Watermark", 1},
-    {"extract-frame", "Zelvane Outline", 1}, {"cutline", "Zelvane Cutline", 1},
-    {"subtract", "Zelvane Subtract", 1},   {"about", "Zelvane About", 1},
-    {"launcher", "Zelvane Launcher", 1},
-};
 bool DisplayNamedInEnvironment()
 {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -82,11 +67,6 @@ bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinI
 
 bool ResolveCommandName(const std::string& command, ResolvedCommand& out)
 {
-    for (const Alias& a : kAliases)
-        if (command == a.alias) {
-            out = {a.keyName, a.occurrence};
-            return true;
-        }
     if (command.empty()) return false;
     size_t hash = command.rfind('#');
     if (hash != std::string::npos && hash + 1 < command.size()) {
@@ -158,14 +138,16 @@ int RunCommand(const CommandLine& cl)
     StartPlugins(host);
     host.SetCurrentDocument(std::move(doc));
 
-    AIMenuItemHandle item = host.FindMenuItem(target.keyName, target.occurrence);
+    // A short name is the plug-ins' to say; otherwise the command is an item's internal name.
+    AIMenuItemHandle item = host.FindCommand(command);
+    if (!item) item = host.FindMenuItem(target.keyName, target.occurrence);
     if (!item || !item->plugin->started) {
         std::fprintf(stderr, "zvhost: no running plug-in has the command '%s'; `zvhost menus` lists them\n",
                      command.c_str());
         host.ShutdownPlugins();
         return host.GetTranscript().HasErrorAlert() ? 1 : 2;
     }
-    host.GetTranscript().AddNote("command", target.keyName);
+    host.GetTranscript().AddNote("command", item->keyName);
     host.UpdateMenuItem(item);
     ASErr err = host.GoMenuItem(item);
     if (err) host.GetTranscript().AddNote("commandResult", err);

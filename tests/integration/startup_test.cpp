@@ -14,6 +14,19 @@
 
 namespace {
 
+// The host knows no short names of its own: it asks the started plug-in for them.
+TEST_F(PluginInHost, HostFindsCommandsByTheNamesThePluginGives)
+{
+    ASSERT_EQ(StartHost(), kNoErr);
+    const struct {
+        const char* alias;
+        AIMenuItemHandle expected;
+    } cases[] = {{"eps", g->MenuZelvaneOutput}, {"setting", g->MenuSetting},   {"multilayer", g->MenuMultiLayer},
+                 {"about", g->MenuAbout},       {"launcher", g->MenuLauncher}, {"taper", nullptr},
+                 {"Zelvane About", nullptr},    {"", nullptr}};
+    for (const auto& c : cases) EXPECT_EQ(fHost->FindCommand(c.alias), c.expected) << c.alias;
+}
+
 TEST_F(PluginInHost, StartupBuildsMenusNotifiersAndNames)
 {
     ASSERT_EQ(StartHost(), kNoErr);

@@ -60,10 +60,8 @@ TEST(CommandLine, CommandNamesResolveToMenuItems)
         const char* keyName;
         int occurrence;
     } cases[] = {
-        {"eps", "Zelvane Zelvane Output", 1},
-        {"setting", "Zelvane MultiLayer", 2},
-        {"multilayer", "Zelvane MultiLayer", 1},
-        {"extract-frame", "Zelvane Outline", 1},
+        // Short names ("eps") are the plug-in's: the host asks it (see the start-up tests).
+        {"Zelvane Zelvane Output", "Zelvane Zelvane Output", 1},
         {"Zelvane Braille", "Zelvane Braille", 1},
         {"Zelvane MultiLayer#2", "Zelvane MultiLayer", 2},
     };
