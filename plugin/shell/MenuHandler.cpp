@@ -72,7 +72,7 @@ ASErr CreateMenu(SPInterfaceMessage* message)
             if (!tool.menuName) continue;
             char text[512];
             CnvStrCpy(text, tool.textTag);
-            AIMenuItemHandle& item = g->*tool.menuItem;
+            AIMenuItemHandle& item = ToolMenuItem(i);
             Exception(sAIMenu->AddMenuItem(self, tool.menuName, tool.menuGroup, ai::UnicodeString(text),
                                            tool.menuOptions, &item));
             if (std::strcmp(tool.menuGroup, kZelvaneZelvaneGroup) == 0)
@@ -101,7 +101,7 @@ ASErr goMenu(AIMenuMessage* message)
     const ToolRow* tools = ToolTable(count);
     for (int i = 0; i < count; ++i) {
         const ToolRow& tool = tools[i];
-        if (message->menuItem != g->*tool.menuItem) continue;
+        if (message->menuItem != ToolMenuItem(i)) continue;
         if (tool.run) tool.run(&message->d);
         else NotAvailable();
         break;

@@ -77,6 +77,7 @@ ASErr pluginShutdown(SPInterfaceMessage*)
         g->LauncherPanel = nullptr;
     }
     StopWidgetLibrary();
+    ForgetToolMenuItems();
     return kNoErr;
 }
 

@@ -109,6 +109,10 @@ const ToolRow kTools[] = {
 #undef ZV_SETTINGS
 #undef ZV_NO_SETTINGS
 
+constexpr int kToolCount = (int)(sizeof kTools / sizeof kTools[0]);
+// The handles of the items whose row names no field of the global record.
+AIMenuItemHandle sOwnItems[kToolCount] = {};
+
 void* Field(const SettingRow& s) { return reinterpret_cast<char*>(g) + s.offset; }
 
 void SetDefault(const SettingRow& s)
@@ -146,17 +150,28 @@ void ReadStored(const SettingRow& s)
 
 const ToolRow* ToolTable(int& count)
 {
-    count = (int)(sizeof kTools / sizeof kTools[0]);
+    count = kToolCount;
     return kTools;
+}
+
+AIMenuItemHandle& ToolMenuItem(int index)
+{
+    const ToolRow& tool = kTools[index];
+    return tool.menuItem ? g->*tool.menuItem : sOwnItems[index];
+}
+
+void ForgetToolMenuItems()
+{
+    for (AIMenuItemHandle& item : sOwnItems) item = nullptr;
 }
 
 ASErr ListCommands(ZVCommandListMessage* message)
 {
-    static ZVCommandEntry entries[sizeof kTools / sizeof kTools[0]];
+    static ZVCommandEntry entries[kToolCount];
     ai::int32 count = 0;
-    for (const ToolRow& tool : kTools) {
-        AIMenuItemHandle item = g ? g->*tool.menuItem : nullptr;
-        if (tool.menuName && item) entries[count++] = ZVCommandEntry{tool.alias, item};
+    for (int i = 0; g && i < kToolCount; ++i) {
+        AIMenuItemHandle item = ToolMenuItem(i);
+        if (kTools[i].menuName && item) entries[count++] = ZVCommandEntry{kTools[i].alias, item};
     }
     message->entries = entries;
     message->count = count;

@@ -35,7 +35,8 @@ struct ToolRow {
     const char* textTag;   // the menu item's text
     const char* menuGroup;
     AIMenuItemOption menuOptions;
-    AIMenuItemHandle Globals::*menuItem;  // where the item's handle is kept
+    // The field of the global record that keeps the item's handle; null: the table keeps it.
+    AIMenuItemHandle Globals::*menuItem;
     // The command; the message of the menu item that chose it (null from the launcher). A null
     // entry point: the command is not part of this build.
     void (*run)(const SPMessageData* message);
@@ -48,6 +49,10 @@ struct ToolRow {
 
 // The rows, in the order the menu items are added.
 const ToolRow* ToolTable(int& count);
+// Where the handle of row `index`'s menu item is kept (in `g`, or in the table itself).
+AIMenuItemHandle& ToolMenuItem(int index);
+// Forgets the handles the table keeps (the host's items go when the plug-in shuts down).
+void ForgetToolMenuItems();
 
 // Answers the host's question for the commands' short names: one entry per command that has a
 // menu item, with that item's handle.

@@ -552,8 +552,10 @@ TEST(ToolTableRows, HoldTogether)
         const ToolRow& t = tools[i];
         ASSERT_NE(t.alias, nullptr);
         EXPECT_TRUE(aliases.insert(t.alias).second) << "alias used twice: " << t.alias;
-        EXPECT_EQ(std::find(handles.begin(), handles.end(), t.menuItem), handles.end()) << t.alias << ": menu handle shared";
-        handles.push_back(t.menuItem);
+        if (t.menuItem) {
+            EXPECT_EQ(std::find(handles.begin(), handles.end(), t.menuItem), handles.end()) << t.alias << ": handle shared";
+            handles.push_back(t.menuItem);
+        }
         if (t.menuName) {
             EXPECT_NE(t.textTag, nullptr) << t.alias;
             EXPECT_NE(t.menuGroup, nullptr) << t.alias;
