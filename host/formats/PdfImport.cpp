@@ -17,6 +17,7 @@
 #include <PDFDoc.h>
 #include <Page.h>
 
+#include "AIUnicodeString.h"
 #include "formats/PdfContentRewrite.h"
 #include "formats/PdfImportDevice.h"
 #include "formats/PdfImportWarnings.h"
@@ -24,25 +25,6 @@
 namespace zvhost {
 
 namespace pdf {
-
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += (char)(0xF0 | (cp >> 18));
-        out += (char)(0x80 | ((cp >> 12) & 0x3F));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string PdfTextToUtf8(const std::string& s)
 {
@@ -55,11 +37,11 @@ std::string PdfTextToUtf8(const std::string& s)
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                 i += 2;
             }
-            AppendUtf8(out, cp);
+            ai::AppendUTF8(out, cp);
         }
         return out;
     }
-    for (unsigned char c : s) AppendUtf8(out, c);
+    for (unsigned char c : s) ai::AppendUTF8(out, c);
     return out;
 }
 

@@ -5,23 +5,12 @@
 #include <cmath>
 
 #include "base/AtomicFile.h"
+#include "base/Color.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
 
 namespace {
-
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : (std::isfinite(v) ? v : 0); }
-
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
-
-Rgb FromCmyk(double c, double m, double y, double k)
-{
-    c = Clamp01(c), m = Clamp01(m), y = Clamp01(y), k = Clamp01(k);
-    return Rgb{(1 - c) * (1 - k), (1 - m) * (1 - k), (1 - y) * (1 - k)};
-}
 
 // The screen colour of a plain colour; false for none, pattern and gradient.
 bool ScreenColor(const AIColor& c, Rgb& out)
@@ -32,7 +21,7 @@ bool ScreenColor(const AIColor& c, Rgb& out)
         out = Rgb{v, v, v};
         return true;
     }
-    case kFourColor: out = FromCmyk(c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black); return true;
+    case kFourColor: out = RgbFromCmyk({c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black}); return true;
     case kThreeColor: out = Rgb{Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)}; return true;
     case kCustomColor: {
         const CustomColor* cc = static_cast<const CustomColor*>(c.c.c.color);
@@ -40,10 +29,10 @@ bool ScreenColor(const AIColor& c, Rgb& out)
         double s = 1 - Clamp01(c.c.c.tint);
         if (cc->definition.kind == kCustomThreeColor) {
             const AIThreeColorStyle& v = cc->definition.rgb;
-            out = Rgb{1 - s * (1 - Clamp01(v.red)), 1 - s * (1 - Clamp01(v.green)), 1 - s * (1 - Clamp01(v.blue))};
+            out = AtStrength(Rgb{v.red, v.green, v.blue}, s);
         } else {
             const AIFourColorStyle& f = cc->definition.f;
-            out = FromCmyk(f.cyan * s, f.magenta * s, f.yellow * s, f.black * s);
+            out = RgbFromCmyk(AtStrength(Cmyk{f.cyan, f.magenta, f.yellow, f.black}, s));
         }
         return true;
     }

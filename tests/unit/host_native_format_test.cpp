@@ -758,6 +758,47 @@ TEST(NativeFormat, MalformedDocumentsNameTheFileLineAndField)
     }
 }
 
+// The reader steps through strings with its own UTF-8 scanner, the writer checks text with the
+// shared validator: both must draw the line in the same place, or a document could be written that
+// does not read back, or read and then not be saved again.
+TEST(NativeFormat, ReaderAndWriterAgreeOnWhatIsUtf8)
+{
+    struct Case {
+        const char* bytes;
+        bool utf8;
+    } cases[] = {
+        {"\xC2\x80", true},         {"\xDF\xBF", true},         {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},     {"\xEE\x80\x80", true},     {"\xEF\xBF\xBF", true},
+        {"\xF0\x90\x80\x80", true}, {"\xF4\x8F\xBF\xBF", true},
+        // Overlong forms, surrogates, past U+10FFFF, cut short, stray bytes.
+        {"\xC0\x80", false},         {"\xC1\xBF", false},         {"\xE0\x9F\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false}, {"\xED\xA0\x80", false},     {"\xED\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false}, {"\xE2\x82", false},
+        {"\x80", false},             {"\xFF", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("a") + c.bytes + "b";
+        std::string hex;
+        for (unsigned char b : std::string(c.bytes)) hex += " " + std::to_string(b);
+
+        Document doc;
+        Layer* layer = doc.InsertLayer(nullptr, kPlaceBelowAll, "L");
+        doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group)->name = name;
+        std::string text;
+        std::string error = NativeDocumentText(doc, text);
+        EXPECT_EQ(error.empty(), c.utf8) << hex << ": " << error;
+
+        error.clear();
+        auto read = ReadNativeDocumentText(WithArt("{\"type\": \"group\", \"name\": \"" + name + "\"}"), "doc.json", error);
+        ASSERT_EQ(read != nullptr, c.utf8) << hex << ": " << error;
+        if (read) {
+            EXPECT_EQ(read->Layers()[0]->group->firstChild->next->name, name) << hex;
+        } else {
+            EXPECT_NE(error.find("expected UTF-8 text inside a string"), std::string::npos) << hex << ": " << error;
+        }
+    }
+}
+
 TEST(NativeFormat, AnUnknownFieldIsRefusedWhereverItIs)
 {
     // Each object kind of the fixture gets one field too many; the message names it and its line.
