@@ -38,8 +38,8 @@ int DialogsCommand(const CommandLine& cl)
         return 2;
     }
     const std::string folder = *cl.snapshot;
-    if (std::string err = MakeDirectories(folder); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = MakeDirectories(folder)) {
+        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
         return 2;
     }
     struct stat info {};
@@ -51,8 +51,8 @@ int DialogsCommand(const CommandLine& cl)
     BatchInteraction ui;
     Host host(OptionsFromCommandLine(cl), ui);
     RegisterHostSuites(host);
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = ApplyPreferenceOptions(cl, host.Preferences())) {
+        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
         return 2;
     }
     if (!StartPlugins(host)) {
@@ -112,8 +112,8 @@ int DialogsCommand(const CommandLine& cl)
     host.ShutdownPlugins();
     if (cl.transcript) {
         host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string err = host.GetTranscript().WriteTo(*cl.transcript); !err.empty())
-            std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+        if (HostError err = host.GetTranscript().WriteTo(*cl.transcript))
+            std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
     }
     if (failed) return 1;
     if (written == 0) {

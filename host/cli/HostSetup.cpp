@@ -47,7 +47,7 @@ HostOptions OptionsFromCommandLine(const CommandLine& cl)
     return o;
 }
 
-std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
+HostError ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
 {
     for (const auto& kv : cl.prefs) {
         std::string prefix = "Zelvane", key = kv.first;
@@ -56,11 +56,11 @@ std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store
             prefix = key.substr(0, slash);
             key = key.substr(slash + 1);
         }
-        if (key.empty()) return "--pref " + kv.first + ": the key is empty";
+        if (key.empty()) return HostError{ErrorKind::BadInput, "--pref " + kv.first + ": the key is empty"};
         if (store.Put(prefix, key, PreferenceStore::ParseCommandLineValue(kv.second)) != kNoErr)
-            return "--pref " + kv.first + ": " + store.WriteError();
+            return InContext("--pref " + kv.first + ": ", store.WriteError());
     }
-    return std::string();
+    return {};
 }
 
 bool StartPlugins(Host& host)

@@ -14,8 +14,8 @@ std::string DefaultPluginsDir();
 std::string LocaleFromEnvironment();
 HostOptions OptionsFromCommandLine(const CommandLine& cl);
 
-// Writes the --pref values into the store. Returns "" or what is wrong.
-std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store);
+// Writes the --pref values into the store. A failure's message names the option.
+HostError ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store);
 
 // Loads and starts the plug-ins, reports on stderr each one that did not start, then sends the
 // application-started notification. Returns false when no plug-in is running.

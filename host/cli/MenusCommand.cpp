@@ -16,8 +16,8 @@ int MenusCommand(const CommandLine& cl)
     ui.answer = cl.answer;
     Host host(OptionsFromCommandLine(cl), ui);
     RegisterHostSuites(host);
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = ApplyPreferenceOptions(cl, host.Preferences())) {
+        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
         return 2;
     }
     StartPlugins(host);
@@ -33,8 +33,8 @@ int MenusCommand(const CommandLine& cl)
     host.ShutdownPlugins();
     if (cl.transcript) {
         host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string err = host.GetTranscript().WriteTo(*cl.transcript); !err.empty())
-            std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+        if (HostError err = host.GetTranscript().WriteTo(*cl.transcript))
+            std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
     }
     return status;
 }

@@ -108,8 +108,8 @@ int RunCommand(const CommandLine& cl)
     const std::string& docPath = cl.args[0];
     const std::string& command = cl.args[1];
     std::vector<DialogStep> steps;
-    if (std::string err = ParseDialogSteps(cl.dialogSteps, steps); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = ParseDialogSteps(cl.dialogSteps, steps)) {
+        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
         return 2;
     }
     // Options whose machinery is not in this build are refused rather than ignored.
@@ -126,12 +126,12 @@ int RunCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: '%s' is not a command name\n", command.c_str());
         return 2;
     }
-    std::string error;
+    HostError error;
     std::vector<std::string> importWarnings;
     std::unique_ptr<Document> doc = ReadDocument(docPath, error, importWarnings);
     for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
     if (!doc) {
-        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
         return 2;
     }
 
@@ -150,8 +150,8 @@ int RunCommand(const CommandLine& cl)
         robot = std::make_unique<DialogRobot>(std::move(steps), &host.GetTranscript());
         robot->Install();
     }
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = ApplyPreferenceOptions(cl, host.Preferences())) {
+        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
         return 2;
     }
     if (!importWarnings.empty()) host.GetTranscript().AddNote("importWarnings", importWarnings);
@@ -173,21 +173,23 @@ int RunCommand(const CommandLine& cl)
     if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.
     if (cl.save) {
-        std::string serr = host.CurrentDocument() ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
-                                                  : "no document is open after the command to save as " + *cl.save;
-        if (serr.empty()) {
+        HostError serr =
+            host.CurrentDocument()
+                ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
+                : HostError{ErrorKind::NotFound, "no document is open after the command to save as " + *cl.save};
+        if (!serr) {
             host.GetTranscript().AddNote("saved", *cl.save);
         } else {
-            std::fprintf(stderr, "zvhost: %s\n", serr.c_str());
-            host.GetTranscript().AddNote("saveError", serr);
+            std::fprintf(stderr, "zvhost: %s\n", serr.message.c_str());
+            host.GetTranscript().AddNote("saveError", serr.message);
             status = 2;
         }
     }
     host.ShutdownPlugins();
     if (cl.transcript) {
         host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string werr = host.GetTranscript().WriteTo(*cl.transcript); !werr.empty())
-            std::fprintf(stderr, "zvhost: %s\n", werr.c_str());
+        if (HostError werr = host.GetTranscript().WriteTo(*cl.transcript))
+            std::fprintf(stderr, "zvhost: %s\n", werr.message.c_str());
     }
     return status;
 }

@@ -8,14 +8,13 @@ int main(int argc, char** argv)
 {
     using namespace zvhost;
     RenderCommandOptions renderOptions;
-    if (std::string renderErr = TakeRenderOptions(argc, argv, renderOptions); !renderErr.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", renderErr.c_str());
+    if (HostError renderErr = TakeRenderOptions(argc, argv, renderOptions)) {
+        std::fprintf(stderr, "zvhost: %s\n", renderErr.message.c_str());
         return 2;
     }
     CommandLine cl;
-    std::string err = ParseCommandLine(argc, argv, cl);
-    if (!err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n%s", err.c_str(), UsageText());
+    if (HostError err = ParseCommandLine(argc, argv, cl)) {
+        std::fprintf(stderr, "zvhost: %s\n%s", err.message.c_str(), UsageText());
         return 2;
     }
     if (cl.version) {

@@ -203,7 +203,7 @@ public:
         fBody.reserve(1 << 16);
     }
 
-    std::string error;  // the first failure that stops the writing
+    HostError error;  // the first failure that stops the writing
     BoundsTracker bounds;
 
     void BeginArt(const ArtObject& art) override
@@ -288,13 +288,10 @@ public:
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
         bounds.AddBox(ImageBounds(image, m));
-        if (!error.empty()) return;
+        if (error) return;
         cairo_surface_t* surface = nullptr;
-        std::string err = LoadImageSurface(image, fDoc.path, &surface);
-        if (!err.empty()) {
-            error = err;
-            return;
-        }
+        error = LoadImageSurface(image, fDoc.path, &surface);
+        if (error) return;
         int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const AIRealRect& r = image.bounds;
         double bw = r.right - r.left, bh = r.top - r.bottom;
@@ -877,19 +874,19 @@ private:
 
 }  // namespace
 
-std::string EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                            std::vector<std::string>* notes)
+HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
+                          std::vector<std::string>* notes)
 {
     EpsSink sink(doc, notes);
     PaintWalkOptions options;
     options.printedOnly = true;
     PaintDocument(doc, options, sink);
-    if (!sink.error.empty()) return sink.error;
+    if (sink.error) return sink.error;
     text = sink.Finish(title);
-    return std::string();
+    return {};
 }
 
-std::string WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
+HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
 {
     std::string title = doc.fileName;
     if (title.empty()) {
@@ -897,8 +894,8 @@ std::string WriteEps(const Document& doc, const std::string& path, std::vector<s
         title = slash == std::string::npos ? path : path.substr(slash + 1);
     }
     std::string text;
-    std::string error = EpsDocumentText(doc, title, text, notes);
-    if (!error.empty()) return "cannot write " + path + ": " + error;
+    if (HostError error = EpsDocumentText(doc, title, text, notes))
+        return InContext("cannot write " + path + ": ", error);
     return WriteFileAtomically(path, text);
 }
 

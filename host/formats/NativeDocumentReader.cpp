@@ -992,14 +992,14 @@ std::unique_ptr<Document> Reader::Read()
 
 }  // namespace
 
-std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path, std::string& error)
+std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path, HostError& error)
 {
     try {
         return Reader(text, path).Read();
     } catch (const FormatError& e) {
-        error = e.message;
+        error = HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
-        error = path + ": not enough memory to read the document";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the document"};
     }
     return nullptr;
 }

@@ -811,7 +811,7 @@ size_t EstimatedSize(const ArtObject* a)
 
 }  // namespace
 
-std::string NativeDocumentText(const Document& doc, std::string& text)
+HostError NativeDocumentText(const Document& doc, std::string& text)
 {
     text.clear();
     try {
@@ -823,12 +823,12 @@ std::string NativeDocumentText(const Document& doc, std::string& text)
         Writer(doc, text).Write();
     } catch (const FormatError& e) {
         text.clear();
-        return e.message;
+        return HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
         text.clear();
-        return "not enough memory to write the document";
+        return HostError{ErrorKind::Io, "not enough memory to write the document"};
     }
-    return std::string();
+    return {};
 }
 
 }  // namespace zvhost

@@ -1274,8 +1274,8 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
             size_t slash = fPath.rfind('/');
             if (slash != std::string::npos) file = fPath.substr(0, slash + 1) + file;
         }
-        std::string bytes, err;
-        if (!ReadWholeFile(file, bytes, &err)) {
+        std::string bytes;
+        if (!ReadWholeFile(file, bytes, nullptr)) {
             Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
             return nullptr;
         }
@@ -1652,14 +1652,15 @@ std::unique_ptr<Document> Importer::Run()
     return std::move(fDoc);
 }
 
-std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const std::string& path, std::string& error,
+std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const std::string& path, HostError& error,
                                          std::vector<std::string>& warnings)
 {
     if (!xml) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
         std::string message = e && e->message ? e->message : "not well-formed XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-        error = path + ": line " + std::to_string(e ? e->line : 0) + ": " + message + " (not a readable SVG file)";
+        error = HostError{ErrorKind::BadInput, path + ": line " + std::to_string(e ? e->line : 0) + ": " + message +
+                                                   " (not a readable SVG file)"};
         xmlFreeParserCtxt(ctxt);
         return nullptr;
     }
@@ -1667,9 +1668,9 @@ std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const
     try {
         doc = Importer(xml, path, warnings).Run();
     } catch (const ImportError& e) {
-        error = e.message;
+        error = HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
     }
     xmlFreeDoc(xml);
     xmlFreeParserCtxt(ctxt);
@@ -1690,12 +1691,12 @@ bool LooksLikeSvg(std::string_view head)
            head.rfind("<!DOCTYPE", 0) == 0;
 }
 
-std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
     xmlInitParser();
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
     if (!ctxt) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
         return nullptr;
     }
     // Reading from the file lets the parser undo gzip compression (.svgz).
@@ -1703,17 +1704,17 @@ std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& 
     return ParseAndImport(ctxt, xml, path, error, warnings);
 }
 
-std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, std::string& error,
+std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, HostError& error,
                                               std::vector<std::string>& warnings)
 {
     xmlInitParser();
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
     if (!ctxt) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
         return nullptr;
     }
     if (text.size() > (size_t)INT32_MAX) {
-        error = path + ": the file is too large";
+        error = HostError{ErrorKind::BadInput, path + ": the file is too large"};
         xmlFreeParserCtxt(ctxt);
         return nullptr;
     }
