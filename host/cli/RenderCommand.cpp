@@ -15,7 +15,7 @@
 
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
-#include "formats/DocumentReader.h"
+#include "cli/HostSetup.h"
 #include "formats/NativeDocument.h"
 #include "formats/PngRender.h"
 
@@ -188,19 +188,13 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
     // Documents, SVG and PDF are imported and drawn by the host, so the picture shows what the
     // plug-in's commands will see; EPS and PostScript are drawn by Ghostscript.
     if (ext == ".json" || ext == ".svg" || ext == ".svgz" || ext == ".pdf") {
-        HostError error;
-        std::vector<std::string> warnings;
-        std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
-        for (const std::string& w : warnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
-        if (!doc) {
-            std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
-            return 2;
-        }
+        std::unique_ptr<Document> doc = ReadCommandDocument(in);
+        if (!doc) return 2;
         RenderOptions ro;
         ro.dpi = options.dpi;
         ro.width = options.width;
-        if (HostError rendered = RenderPng(*doc, out, ro)) {
-            std::fprintf(stderr, "zvhost: %s\n", rendered.message.c_str());
+        if (HostError error = RenderPng(*doc, out, ro)) {
+            ReportError(error);
             return 1;
         }
         return 0;
@@ -223,7 +217,7 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
             return 2;
         }
         if (HostError error = RenderThroughGhostscript(gs, in, true, options.dpi, out)) {
-            std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
+            ReportError(error);
             return 2;
         }
         return 0;

@@ -4,9 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
-#include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
-#include "suites/HostSuites.h"
 #include "ui/DialogRobot.h"
 #include "ui/GuiInteraction.h"
 
@@ -109,7 +107,7 @@ int RunCommand(const CommandLine& cl)
     const std::string& command = cl.args[1];
     std::vector<DialogStep> steps;
     if (HostError err = ParseDialogSteps(cl.dialogSteps, steps)) {
-        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
+        ReportError(err);
         return 2;
     }
     // Options whose machinery is not in this build are refused rather than ignored.
@@ -126,14 +124,9 @@ int RunCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: '%s' is not a command name\n", command.c_str());
         return 2;
     }
-    HostError error;
     std::vector<std::string> importWarnings;
-    std::unique_ptr<Document> doc = ReadDocument(docPath, error, importWarnings);
-    for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
-    if (!doc) {
-        std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
-        return 2;
-    }
+    std::unique_ptr<Document> doc = ReadCommandDocument(docPath, &importWarnings);
+    if (!doc) return 2;
 
     BatchInteraction batch;
     batch.answer = cl.answer;
@@ -142,17 +135,13 @@ int RunCommand(const CommandLine& cl)
     GuiInteraction gui(batch);
     bool useGui = RunUsesGuiInteraction(cl, DisplayNamedInEnvironment(), isatty(0));
     Host host(OptionsFromCommandLine(cl), useGui ? static_cast<UserInteraction&>(gui) : batch);
-    RegisterHostSuites(host);
+    if (!PrepareHost(host, cl)) return 2;
     // A batch run never waits for a person: the robot drives every dialog the plug-in opens,
     // with the --set/--press steps, and cancels those the steps leave open.
     std::unique_ptr<DialogRobot> robot;
     if (!useGui) {
         robot = std::make_unique<DialogRobot>(std::move(steps), &host.GetTranscript());
         robot->Install();
-    }
-    if (HostError err = ApplyPreferenceOptions(cl, host.Preferences())) {
-        std::fprintf(stderr, "zvhost: %s\n", err.message.c_str());
-        return 2;
     }
     if (!importWarnings.empty()) host.GetTranscript().AddNote("importWarnings", importWarnings);
     StartPlugins(host);
@@ -180,18 +169,12 @@ int RunCommand(const CommandLine& cl)
         if (!serr) {
             host.GetTranscript().AddNote("saved", *cl.save);
         } else {
-            std::fprintf(stderr, "zvhost: %s\n", serr.message.c_str());
+            ReportError(serr);
             host.GetTranscript().AddNote("saveError", serr.message);
             status = 2;
         }
     }
-    host.ShutdownPlugins();
-    if (cl.transcript) {
-        host.GetTranscript().AddNote("exitStatus", status);
-        if (HostError werr = host.GetTranscript().WriteTo(*cl.transcript))
-            std::fprintf(stderr, "zvhost: %s\n", werr.message.c_str());
-    }
-    return status;
+    return FinishCommand(host, cl, status);
 }
 
 }  // namespace zvhost

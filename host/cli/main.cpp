@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "cli/Commands.h"
+#include "cli/HostSetup.h"
 
 int main(int argc, char** argv)
 {
     using namespace zvhost;
     RenderCommandOptions renderOptions;
     if (HostError renderErr = TakeRenderOptions(argc, argv, renderOptions)) {
-        std::fprintf(stderr, "zvhost: %s\n", renderErr.message.c_str());
+        ReportError(renderErr);
         return 2;
     }
     CommandLine cl;
