@@ -176,10 +176,10 @@ int main(int argc, char** argv)
         double best = 1e9;
         for (int run = 0; run < 3; ++run) {
             auto t0 = std::chrono::steady_clock::now();
-            std::string err = WriteEps(*doc, path);
+            HostError err = WriteEps(*doc, path);
             double t = Seconds(t0);
-            if (!err.empty()) {
-                std::fprintf(stderr, "eps_bench: %s\n", err.c_str());
+            if (err) {
+                std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
                 return 1;
             }
             best = std::min(best, t);

@@ -132,13 +132,13 @@ double BestImport(const std::string& path, long expected)
 {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
-        std::string error;
+        HostError error;
         std::vector<std::string> warnings;
         auto start = std::chrono::steady_clock::now();
         std::unique_ptr<Document> doc = ReadDocument(path, error, warnings);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!doc) {
-            std::fprintf(stderr, "import_bench: %s\n", error.c_str());
+            std::fprintf(stderr, "import_bench: %s\n", error.message.c_str());
             std::exit(1);
         }
         long n = CountPaths(*doc);
@@ -172,11 +172,10 @@ int main(int argc, char** argv)
         const std::string svg = dir + "/import_bench_" + std::to_string(n) + ".svg";
         const std::string pdf = dir + "/import_bench_" + std::to_string(n) + ".pdf";
         std::string svgText = SvgDrawing(n), pdfText = PdfFile(n);
-        std::string error;
-        error = WriteFileAtomically(svg, svgText);
-        if (error.empty()) error = WriteFileAtomically(pdf, pdfText);
-        if (!error.empty()) {
-            std::fprintf(stderr, "import_bench: %s\n", error.c_str());
+        HostError error = WriteFileAtomically(svg, svgText);
+        if (!error) error = WriteFileAtomically(pdf, pdfText);
+        if (error) {
+            std::fprintf(stderr, "import_bench: %s\n", error.message.c_str());
             return 1;
         }
         double s = BestImport(svg, n), p = BestImport(pdf, n);

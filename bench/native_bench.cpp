@@ -154,10 +154,10 @@ int main(int argc, char** argv)
         double bestSave = 1e300, bestLoad = 1e300, bestText = 1e300, bestParse = 1e300;
         for (int run = 0; run < kRuns; ++run) {
             auto t0 = std::chrono::steady_clock::now();
-            std::string err = WriteNativeDocument(*doc, file);
+            HostError err = WriteNativeDocument(*doc, file);
             auto t1 = std::chrono::steady_clock::now();
-            if (!err.empty()) {
-                std::fprintf(stderr, "native_bench: %s\n", err.c_str());
+            if (err) {
+                std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
             bestSave = std::min(bestSave, Milliseconds(t1 - t0));
@@ -170,12 +170,12 @@ int main(int argc, char** argv)
         std::unique_ptr<Document> loaded;
         for (int run = 0; run < kRuns; ++run) {
             loaded.reset();
-            std::string err;
+            HostError err;
             auto t0 = std::chrono::steady_clock::now();
             loaded = ReadNativeDocument(file, err);
             auto t1 = std::chrono::steady_clock::now();
             if (!loaded) {
-                std::fprintf(stderr, "native_bench: %s\n", err.c_str());
+                std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
             bestLoad = std::min(bestLoad, Milliseconds(t1 - t0));
@@ -183,9 +183,9 @@ int main(int argc, char** argv)
         std::string again;
         for (int run = 0; run < kRuns; ++run) {
             auto t0 = std::chrono::steady_clock::now();
-            std::string err = NativeDocumentText(*loaded, again);
+            HostError err = NativeDocumentText(*loaded, again);
             auto t1 = std::chrono::steady_clock::now();
-            if (!err.empty() || again != saved) {
+            if (err || again != saved) {
                 std::fprintf(stderr, "native_bench: the loaded document of %d paths does not save to the same bytes\n", n);
                 return 1;
             }
@@ -193,12 +193,12 @@ int main(int argc, char** argv)
         }
         for (int run = 0; run < kRuns; ++run) {
             loaded.reset();
-            std::string err;
+            HostError err;
             auto t0 = std::chrono::steady_clock::now();
             loaded = ReadNativeDocumentText(saved, file, err);
             auto t1 = std::chrono::steady_clock::now();
             if (!loaded) {
-                std::fprintf(stderr, "native_bench: %s\n", err.c_str());
+                std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
             bestParse = std::min(bestParse, Milliseconds(t1 - t0));

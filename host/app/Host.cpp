@@ -33,11 +33,10 @@ Host::Host(HostOptions options, UserInteraction& ui)
         group->name = name;
         fGroups.push_back(std::move(group));
     }
-    std::string problem = fPreferences.Load();
-    if (!problem.empty()) {
+    if (HostError problem = fPreferences.Load()) {
         // Keep the damaged file as it is for the user to inspect; work from an empty store.
-        std::fprintf(stderr, "zvhost: %s; preferences are not saved in this run\n", problem.c_str());
-        fTranscript.AddNote("preferencesProblem", problem);
+        std::fprintf(stderr, "zvhost: %s; preferences are not saved in this run\n", problem.message.c_str());
+        fTranscript.AddNote("preferencesProblem", problem.message);
         fPreferences = PreferenceStore();
     }
     fPreferences.onChange = [this](const std::string& prefix, const std::string& key, const nlohmann::json& v) {

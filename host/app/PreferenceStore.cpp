@@ -24,25 +24,28 @@ std::string PreferenceStore::DefaultPath()
     return base + "/zvhost/preferences.json";
 }
 
-std::string PreferenceStore::Load()
+HostError PreferenceStore::Load()
 {
     fData = nlohmann::json::object();
-    if (fPath.empty()) return std::string();
+    if (fPath.empty()) return {};
     struct stat st;
-    if (::stat(fPath.c_str(), &st) != 0 && errno == ENOENT) return std::string();
-    std::string text, error;
+    if (::stat(fPath.c_str(), &st) != 0 && errno == ENOENT) return {};
+    std::string text;
+    HostError error;
     if (!ReadWholeFile(fPath, text, &error)) return error;
     try {
         nlohmann::json parsed = nlohmann::json::parse(text);
-        if (!parsed.is_object()) return fPath + ": the preference file must hold a JSON object";
+        if (!parsed.is_object())
+            return HostError{ErrorKind::BadInput, fPath + ": the preference file must hold a JSON object"};
         for (auto it = parsed.begin(); it != parsed.end(); ++it)
             if (!it.value().is_object())
-                return fPath + ": preference prefix \"" + it.key() + "\" must hold an object of keys";
+                return HostError{ErrorKind::BadInput,
+                                 fPath + ": preference prefix \"" + it.key() + "\" must hold an object of keys"};
         fData = std::move(parsed);
     } catch (const nlohmann::json::parse_error& e) {
-        return fPath + ": not valid JSON (" + e.what() + ")";
+        return HostError{ErrorKind::BadInput, fPath + ": not valid JSON (" + e.what() + ")"};
     }
-    return std::string();
+    return {};
 }
 
 const nlohmann::json* PreferenceStore::Find(const std::string& prefix, const std::string& key) const
@@ -105,14 +108,14 @@ ASErr PreferenceStore::Put(const std::string& prefix, const std::string& key, co
 
 ASErr PreferenceStore::Persist(const std::string& prefix, const std::string& key, const nlohmann::json& value)
 {
-    fWriteError.clear();
+    fWriteError = {};
     if (!fPath.empty()) {
         size_t slash = fPath.rfind('/');
         if (slash != std::string::npos) fWriteError = MakeDirectories(fPath.substr(0, slash));
-        if (fWriteError.empty()) fWriteError = WriteFileAtomically(fPath, fData.dump(2) + "\n");
+        if (!fWriteError) fWriteError = WriteFileAtomically(fPath, fData.dump(2) + "\n");
     }
     if (onChange) onChange(prefix, key, value);
-    return fWriteError.empty() ? kNoErr : kCantHappenErr;
+    return fWriteError ? kCantHappenErr : kNoErr;
 }
 
 ASErr PreferenceStore::Remove(const std::string& prefix, const std::string& key)

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ASTypes.h"
+#include "base/HostError.h"
 
 namespace zvhost {
 
@@ -16,8 +17,8 @@ public:
     // An empty path keeps the store in memory only.
     explicit PreferenceStore(std::string path = std::string());
 
-    // Reads the file; a missing file is an empty store. Returns "" or a message naming the file.
-    std::string Load();
+    // Reads the file; a missing file is an empty store. A failure's message names the file.
+    HostError Load();
     const std::string& Path() const { return fPath; }
 
     ASErr GetBoolean(const std::string& prefix, const std::string& key, bool& value) const;
@@ -29,8 +30,8 @@ public:
 
     // Called after every change (the host records it in the transcript).
     std::function<void(const std::string&, const std::string&, const nlohmann::json&)> onChange;
-    // The last write error, if the file could not be written.
-    const std::string& WriteError() const { return fWriteError; }
+    // Why the file could not be written by the last change (empty when it was).
+    const HostError& WriteError() const { return fWriteError; }
 
     const nlohmann::json& Data() const { return fData; }
 
@@ -44,7 +45,7 @@ private:
     const nlohmann::json* Find(const std::string& prefix, const std::string& key) const;
     std::string fPath;
     nlohmann::json fData = nlohmann::json::object();
-    std::string fWriteError;
+    HostError fWriteError;
 };
 
 }  // namespace zvhost

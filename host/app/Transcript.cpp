@@ -99,7 +99,7 @@ nlohmann::json Transcript::ToJson() const
     return out;
 }
 
-std::string Transcript::WriteTo(const std::string& path) const
+HostError Transcript::WriteTo(const std::string& path) const
 {
     return WriteFileAtomically(path, ToJson().dump(2) + "\n");
 }

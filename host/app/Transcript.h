@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/HostError.h"
+
 namespace zvhost {
 
 enum class AlertKind { Error, Message, YesNo };
@@ -43,8 +45,8 @@ public:
     const std::vector<std::string>& FilesWritten() const { return fFiles; }
 
     nlohmann::json ToJson() const;
-    // Writes the JSON to `path` (through a temporary file); returns an error text or "".
-    std::string WriteTo(const std::string& path) const;
+    // Writes the JSON to `path` (through a temporary file).
+    HostError WriteTo(const std::string& path) const;
 
 private:
     std::vector<AlertRecord> fAlerts;

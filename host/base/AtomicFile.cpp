@@ -9,7 +9,16 @@
 
 namespace zvhost {
 
-std::string WriteFileAtomically(const std::string& path, const std::string& contents)
+namespace {
+
+HostError CannotWrite(const std::string& path)
+{
+    return HostError{ErrorKind::Io, "cannot write " + path + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+HostError WriteFileAtomically(const std::string& path, const std::string& contents)
 {
     std::string dir = ".";
     size_t slash = path.rfind('/');
@@ -18,40 +27,43 @@ std::string WriteFileAtomically(const std::string& path, const std::string& cont
     std::string tmpl = dir + "/." + base + ".XXXXXX";
     std::string tmp = tmpl;
     int fd = mkstemp(&tmp[0]);
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+    if (fd < 0) return CannotWrite(path);
     const char* p = contents.data();
     size_t left = contents.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string msg = "cannot write " + path + ": " + std::strerror(errno);
+            HostError error = CannotWrite(path);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return msg;
+            return error;
         }
         p += n;
         left -= (size_t)n;
     }
     fchmod(fd, 0644);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string msg = "cannot write " + path + ": " + std::strerror(errno);
+        HostError error = CannotWrite(path);
         ::unlink(tmp.c_str());
-        return msg;
+        return error;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string msg = "cannot write " + path + ": " + std::strerror(errno);
+        HostError error = CannotWrite(path);
         ::unlink(tmp.c_str());
-        return msg;
+        return error;
     }
-    return std::string();
+    return {};
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
+bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
+        const int why = errno;
+        if (error)
+            *error = HostError{why == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
+                               "cannot read " + path + ": " + std::strerror(why)};
         return false;
     }
     contents.clear();
@@ -61,15 +73,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
     bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) {
-        if (error) *error = "cannot read " + path + ": read error";
+        if (error) *error = HostError{ErrorKind::Io, "cannot read " + path + ": read error"};
         return false;
     }
     return true;
 }
 
-std::string MakeDirectories(const std::string& dir)
+HostError MakeDirectories(const std::string& dir)
 {
-    if (dir.empty()) return std::string();
+    if (dir.empty()) return {};
     std::string partial;
     size_t pos = 0;
     while (pos != std::string::npos) {
@@ -77,9 +89,9 @@ std::string MakeDirectories(const std::string& dir)
         partial = dir.substr(0, pos);
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return "cannot create folder " + partial + ": " + std::strerror(errno);
+            return HostError{ErrorKind::Io, "cannot create folder " + partial + ": " + std::strerror(errno)};
     }
-    return std::string();
+    return {};
 }
 
 }  // namespace zvhost

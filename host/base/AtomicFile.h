@@ -3,13 +3,15 @@
 #pragma once
 #include <string>
 
+#include "base/HostError.h"
+
 namespace zvhost {
 
-// Returns "" on success, otherwise a message naming the file and the reason.
-std::string WriteFileAtomically(const std::string& path, const std::string& contents);
-// Reads a whole file; returns false (and a message in *error) when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error);
-// Creates `dir` and its parents; "" or a message.
-std::string MakeDirectories(const std::string& dir);
+// Fails with a message naming the file and the reason.
+HostError WriteFileAtomically(const std::string& path, const std::string& contents);
+// Reads a whole file; false (and why in *error, when given) when it cannot.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error);
+// Creates `dir` and its parents.
+HostError MakeDirectories(const std::string& dir);
 
 }  // namespace zvhost

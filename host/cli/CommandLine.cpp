@@ -47,7 +47,7 @@ const char* UsageText()
            "Preferences persist in $XDG_CONFIG_HOME/zvhost/preferences.json.\n";
 }
 
-std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
+HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -118,9 +118,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
         } else {
             out.args.push_back(a);
         }
-        if (!err.empty()) return err;
+        if (!err.empty()) return HostError{ErrorKind::BadInput, err};
     }
-    return std::string();
+    return {};
 }
 
 std::string LowerExtension(const std::string& path)

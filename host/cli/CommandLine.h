@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/HostError.h"
+
 namespace zvhost {
 
 struct CommandLine {
@@ -20,8 +22,8 @@ struct CommandLine {
     bool version = false;
 };
 
-// Returns "" when the words parse, otherwise what is wrong.
-std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
+// Fails with what is wrong when the words do not parse.
+HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
 const char* UsageText();
 
 }  // namespace zvhost

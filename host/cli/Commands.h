@@ -16,8 +16,8 @@ struct RenderCommandOptions {
     double dpi = 150;
     int width = 0;
 };
-// Removes --dpi/--width and their values from argv (argc shrinks). Returns "" or what is wrong.
-std::string TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out);
+// Removes --dpi/--width and their values from argv (argc shrinks). Fails with what is wrong.
+HostError TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out);
 // zvhost render DOC -o OUT.png [--dpi N | --width N]
 int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options);
 // zvhost convert IN OUT

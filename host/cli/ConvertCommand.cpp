@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
-#include "formats/DocumentReader.h"
+#include "cli/HostSetup.h"
 #include "formats/EpsWriter.h"
 #include "formats/NativeDocument.h"
 
@@ -43,19 +43,13 @@ int ConvertCommand(const CommandLine& cl)
         return 2;
     }
 
-    std::string error;
-    std::vector<std::string> warnings;
-    std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
-    if (!doc) {
-        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
-        return 2;
-    }
+    std::unique_ptr<Document> doc = ReadCommandDocument(in);
+    if (!doc) return 2;
     std::vector<std::string> notes;
-    error = outExt == ".eps" ? WriteEps(*doc, out, &notes) : WriteNativeDocument(*doc, out);
+    HostError error = outExt == ".eps" ? WriteEps(*doc, out, &notes) : WriteNativeDocument(*doc, out);
     for (const std::string& n : notes) std::fprintf(stderr, "zvhost: note: %s\n", n.c_str());
-    if (!error.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+    if (error) {
+        ReportError(error);
         return 1;
     }
     return 0;

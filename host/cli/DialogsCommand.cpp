@@ -14,7 +14,6 @@
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
-#include "suites/HostSuites.h"
 #include "ui/DialogRobot.h"
 
 namespace zvhost {
@@ -38,8 +37,8 @@ int DialogsCommand(const CommandLine& cl)
         return 2;
     }
     const std::string folder = *cl.snapshot;
-    if (std::string err = MakeDirectories(folder); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = MakeDirectories(folder)) {
+        ReportError(err);
         return 2;
     }
     struct stat info {};
@@ -50,11 +49,7 @@ int DialogsCommand(const CommandLine& cl)
 
     BatchInteraction ui;
     Host host(OptionsFromCommandLine(cl), ui);
-    RegisterHostSuites(host);
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
-        return 2;
-    }
+    if (!PrepareHost(host, cl)) return 2;
     if (!StartPlugins(host)) {
         host.ShutdownPlugins();
         return 1;
@@ -108,13 +103,7 @@ int DialogsCommand(const CommandLine& cl)
         }
     }
     std::fflush(stdout);
-    int status = ExitStatusFor(host);
-    host.ShutdownPlugins();
-    if (cl.transcript) {
-        host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string err = host.GetTranscript().WriteTo(*cl.transcript); !err.empty())
-            std::fprintf(stderr, "zvhost: %s\n", err.c_str());
-    }
+    int status = FinishCommand(host, cl, ExitStatusFor(host));
     if (failed) return 1;
     if (written == 0) {
         std::fprintf(stderr, "zvhost: no running plug-in has dialog layouts to show\n");

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "formats/DocumentReader.h"
+#include "suites/HostSuites.h"
+
 namespace zvhost {
 
 std::string DefaultPluginsDir()
@@ -47,7 +50,7 @@ HostOptions OptionsFromCommandLine(const CommandLine& cl)
     return o;
 }
 
-std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
+HostError ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
 {
     for (const auto& kv : cl.prefs) {
         std::string prefix = "Zelvane", key = kv.first;
@@ -56,11 +59,32 @@ std::string ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store
             prefix = key.substr(0, slash);
             key = key.substr(slash + 1);
         }
-        if (key.empty()) return "--pref " + kv.first + ": the key is empty";
+        if (key.empty()) return HostError{ErrorKind::BadInput, "--pref " + kv.first + ": the key is empty"};
         if (store.Put(prefix, key, PreferenceStore::ParseCommandLineValue(kv.second)) != kNoErr)
-            return "--pref " + kv.first + ": " + store.WriteError();
+            return InContext("--pref " + kv.first + ": ", store.WriteError());
     }
-    return std::string();
+    return {};
+}
+
+bool PrepareHost(Host& host, const CommandLine& cl)
+{
+    RegisterHostSuites(host);
+    if (HostError error = ApplyPreferenceOptions(cl, host.Preferences())) {
+        ReportError(error);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Document> ReadCommandDocument(const std::string& path, std::vector<std::string>* warnings)
+{
+    HostError error;
+    std::vector<std::string> importWarnings;
+    std::unique_ptr<Document> doc = ReadDocument(path, error, importWarnings);
+    for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
+    if (!doc) ReportError(error);
+    if (warnings) *warnings = std::move(importWarnings);
+    return doc;
 }
 
 bool StartPlugins(Host& host)
@@ -89,5 +113,17 @@ int ExitStatusFor(Host& h)
         if (p->startError) return 3;  // a plug-in declined to start without saying why
     return 0;
 }
+
+int FinishCommand(Host& host, const CommandLine& cl, int status)
+{
+    host.ShutdownPlugins();
+    if (cl.transcript) {
+        host.GetTranscript().AddNote("exitStatus", status);
+        if (HostError error = host.GetTranscript().WriteTo(*cl.transcript)) ReportError(error);
+    }
+    return status;
+}
+
+void ReportError(const HostError& error) { std::fprintf(stderr, "zvhost: %s\n", error.message.c_str()); }
 
 }  // namespace zvhost

@@ -2,7 +2,6 @@
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
-#include "suites/HostSuites.h"
 
 namespace zvhost {
 
@@ -15,11 +14,7 @@ int MenusCommand(const CommandLine& cl)
     BatchInteraction ui;
     ui.answer = cl.answer;
     Host host(OptionsFromCommandLine(cl), ui);
-    RegisterHostSuites(host);
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
-        return 2;
-    }
+    if (!PrepareHost(host, cl)) return 2;
     StartPlugins(host);
     // One line per item the plug-ins added: internal name, group, text (tab-separated).
     for (const auto& item : host.MenuItems()) {
@@ -29,14 +24,7 @@ int MenusCommand(const CommandLine& cl)
                     item->checked ? "\t(checked)" : "");
     }
     std::fflush(stdout);
-    int status = ExitStatusFor(host);
-    host.ShutdownPlugins();
-    if (cl.transcript) {
-        host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string err = host.GetTranscript().WriteTo(*cl.transcript); !err.empty())
-            std::fprintf(stderr, "zvhost: %s\n", err.c_str());
-    }
-    return status;
+    return FinishCommand(host, cl, ExitStatusFor(host));
 }
 
 }  // namespace zvhost

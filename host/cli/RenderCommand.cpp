@@ -15,7 +15,7 @@
 
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
-#include "formats/DocumentReader.h"
+#include "cli/HostSetup.h"
 #include "formats/NativeDocument.h"
 #include "formats/PngRender.h"
 
@@ -52,9 +52,9 @@ std::string FindProgram(const char* name)
     return std::string();
 }
 
-// Runs Ghostscript's png16m device on an EPS or PDF file (first page). Returns "" or a message.
-std::string RenderThroughGhostscript(const std::string& gs, const std::string& in, bool eps, double dpi,
-                                     const std::string& out)
+// Runs Ghostscript's png16m device on an EPS or PDF file (first page).
+HostError RenderThroughGhostscript(const std::string& gs, const std::string& in, bool eps, double dpi,
+                                   const std::string& out)
 {
     // The picture goes to a temporary name beside the target, then is renamed over it.
     std::string dir = ".";
@@ -62,13 +62,14 @@ std::string RenderThroughGhostscript(const std::string& gs, const std::string& i
     if (slash != std::string::npos) dir = slash == 0 ? "/" : out.substr(0, slash);
     std::string tmp = dir + "/.zvrender-XXXXXX";
     int fd = mkstemp(&tmp[0]);
-    if (fd < 0) return "cannot write " + out + ": " + std::strerror(errno);
+    if (fd < 0) return HostError{ErrorKind::Io, "cannot write " + out + ": " + std::strerror(errno)};
     ::close(fd);
     char logName[] = "/tmp/zvhost-gs-XXXXXX";
     int logFd = mkstemp(logName);
     if (logFd < 0) {
+        HostError error{ErrorKind::Io, std::string("cannot run gs: ") + std::strerror(errno)};
         ::unlink(tmp.c_str());
-        return std::string("cannot run gs: ") + std::strerror(errno);
+        return error;
     }
 
     // gs reads '%' in an output file name as a page number format: double it.
@@ -104,7 +105,7 @@ std::string RenderThroughGhostscript(const std::string& gs, const std::string& i
         }
     }
     std::string log;
-    ReadWholeFile(logName, log, nullptr);
+    if (!ReadWholeFile(logName, log, nullptr)) log.clear();  // Ghostscript's own words are a bonus
     ::unlink(logName);
     struct stat st {};
     bool made = ::stat(tmp.c_str(), &st) == 0 && st.st_size > 0;
@@ -112,22 +113,24 @@ std::string RenderThroughGhostscript(const std::string& gs, const std::string& i
         ::unlink(tmp.c_str());
         while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
         if (log.size() > 2000) log = log.substr(0, 2000) + " ...";
-        if (spawned != 0) return "cannot run " + gs + ": " + std::strerror(spawned);
-        return "Ghostscript could not read " + in + (log.empty() ? std::string() : ":\n" + log);
+        if (spawned != 0) return HostError{ErrorKind::Io, "cannot run " + gs + ": " + std::strerror(spawned)};
+        return HostError{ErrorKind::BadInput,
+                         "Ghostscript could not read " + in + (log.empty() ? std::string() : ":\n" + log)};
     }
     ::chmod(tmp.c_str(), 0644);
     if (::rename(tmp.c_str(), out.c_str()) != 0) {
-        std::string msg = "cannot write " + out + ": " + std::strerror(errno);
+        HostError error{ErrorKind::Io, "cannot write " + out + ": " + std::strerror(errno)};
         ::unlink(tmp.c_str());
-        return msg;
+        return error;
     }
-    return std::string();
+    return {};
 }
 
 }  // namespace
 
-std::string TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out)
+HostError TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out)
 {
+    auto bad = [](const std::string& message) { return HostError{ErrorKind::BadInput, message}; };
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -144,25 +147,25 @@ std::string TakeRenderOptions(int& argc, char** argv, RenderCommandOptions& out)
             continue;
         }
         if (!hasValue) {
-            if (i + 1 >= argc) return name + " needs a value";
+            if (i + 1 >= argc) return bad(name + " needs a value");
             value = argv[++i];
         }
         double v = 0;
         if (name == "--dpi") {
             if (!ParseNumber(value, v) || v < 1 || v > 4800)
-                return "--dpi takes a resolution from 1 to 4800 pixels per inch, not '" + value + "'";
+                return bad("--dpi takes a resolution from 1 to 4800 pixels per inch, not '" + value + "'");
             out.dpi = v;
         } else {
             if (!ParseNumber(value, v) || v < 1 || v > kMaxRenderPixels || v != std::floor(v))
-                return "--width takes a whole number of pixels from 1 to " + std::to_string(kMaxRenderPixels) +
-                       ", not '" + value + "'";
+                return bad("--width takes a whole number of pixels from 1 to " + std::to_string(kMaxRenderPixels) +
+                           ", not '" + value + "'");
             out.width = (int)v;
         }
         out.given = true;
     }
     argv[kept] = nullptr;
     argc = kept;
-    return std::string();
+    return {};
 }
 
 int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
@@ -185,20 +188,13 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
     // Documents, SVG and PDF are imported and drawn by the host, so the picture shows what the
     // plug-in's commands will see; EPS and PostScript are drawn by Ghostscript.
     if (ext == ".json" || ext == ".svg" || ext == ".svgz" || ext == ".pdf") {
-        std::string error;
-        std::vector<std::string> warnings;
-        std::unique_ptr<Document> doc = ReadDocument(in, error, warnings);
-        for (const std::string& w : warnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
-        if (!doc) {
-            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
-            return 2;
-        }
+        std::unique_ptr<Document> doc = ReadCommandDocument(in);
+        if (!doc) return 2;
         RenderOptions ro;
         ro.dpi = options.dpi;
         ro.width = options.width;
-        error = RenderPng(*doc, out, ro);
-        if (!error.empty()) {
-            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        if (HostError error = RenderPng(*doc, out, ro)) {
+            ReportError(error);
             return 1;
         }
         return 0;
@@ -220,9 +216,8 @@ int RenderCommand(const CommandLine& cl, const RenderCommandOptions& options)
                          in.c_str());
             return 2;
         }
-        std::string error = RenderThroughGhostscript(gs, in, true, options.dpi, out);
-        if (!error.empty()) {
-            std::fprintf(stderr, "zvhost: %s\n", error.c_str());
+        if (HostError error = RenderThroughGhostscript(gs, in, true, options.dpi, out)) {
+            ReportError(error);
             return 2;
         }
         return 0;

@@ -4,9 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
-#include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
-#include "suites/HostSuites.h"
 #include "ui/DialogRobot.h"
 #include "ui/GuiInteraction.h"
 
@@ -88,8 +86,8 @@ int RunCommand(const CommandLine& cl)
     const std::string& docPath = cl.args[0];
     const std::string& command = cl.args[1];
     std::vector<DialogStep> steps;
-    if (std::string err = ParseDialogSteps(cl.dialogSteps, steps); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
+    if (HostError err = ParseDialogSteps(cl.dialogSteps, steps)) {
+        ReportError(err);
         return 2;
     }
     // Options whose machinery is not in this build are refused rather than ignored.
@@ -106,14 +104,9 @@ int RunCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: '%s' is not a command name\n", command.c_str());
         return 2;
     }
-    std::string error;
     std::vector<std::string> importWarnings;
-    std::unique_ptr<Document> doc = ReadDocument(docPath, error, importWarnings);
-    for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
-    if (!doc) {
-        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
-        return 2;
-    }
+    std::unique_ptr<Document> doc = ReadCommandDocument(docPath, &importWarnings);
+    if (!doc) return 2;
 
     BatchInteraction batch;
     batch.answer = cl.answer;
@@ -122,17 +115,13 @@ int RunCommand(const CommandLine& cl)
     GuiInteraction gui(batch);
     bool useGui = RunUsesGuiInteraction(cl, DisplayNamedInEnvironment(), isatty(0));
     Host host(OptionsFromCommandLine(cl), useGui ? static_cast<UserInteraction&>(gui) : batch);
-    RegisterHostSuites(host);
+    if (!PrepareHost(host, cl)) return 2;
     // A batch run never waits for a person: the robot drives every dialog the plug-in opens,
     // with the --set/--press steps, and cancels those the steps leave open.
     std::unique_ptr<DialogRobot> robot;
     if (!useGui) {
         robot = std::make_unique<DialogRobot>(std::move(steps), &host.GetTranscript());
         robot->Install();
-    }
-    if (std::string err = ApplyPreferenceOptions(cl, host.Preferences()); !err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", err.c_str());
-        return 2;
     }
     if (!importWarnings.empty()) host.GetTranscript().AddNote("importWarnings", importWarnings);
     StartPlugins(host);
@@ -155,23 +144,19 @@ int RunCommand(const CommandLine& cl)
     if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.
     if (cl.save) {
-        std::string serr = host.CurrentDocument() ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
-                                                  : "no document is open after the command to save as " + *cl.save;
-        if (serr.empty()) {
+        HostError serr =
+            host.CurrentDocument()
+                ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
+                : HostError{ErrorKind::NotFound, "no document is open after the command to save as " + *cl.save};
+        if (!serr) {
             host.GetTranscript().AddNote("saved", *cl.save);
         } else {
-            std::fprintf(stderr, "zvhost: %s\n", serr.c_str());
-            host.GetTranscript().AddNote("saveError", serr);
+            ReportError(serr);
+            host.GetTranscript().AddNote("saveError", serr.message);
             status = 2;
         }
     }
-    host.ShutdownPlugins();
-    if (cl.transcript) {
-        host.GetTranscript().AddNote("exitStatus", status);
-        if (std::string werr = host.GetTranscript().WriteTo(*cl.transcript); !werr.empty())
-            std::fprintf(stderr, "zvhost: %s\n", werr.c_str());
-    }
-    return status;
+    return FinishCommand(host, cl, status);
 }
 
 }  // namespace zvhost

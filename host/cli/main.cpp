@@ -3,19 +3,19 @@
 #include <cstring>
 
 #include "cli/Commands.h"
+#include "cli/HostSetup.h"
 
 int main(int argc, char** argv)
 {
     using namespace zvhost;
     RenderCommandOptions renderOptions;
-    if (std::string renderErr = TakeRenderOptions(argc, argv, renderOptions); !renderErr.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", renderErr.c_str());
+    if (HostError renderErr = TakeRenderOptions(argc, argv, renderOptions)) {
+        ReportError(renderErr);
         return 2;
     }
     CommandLine cl;
-    std::string err = ParseCommandLine(argc, argv, cl);
-    if (!err.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n%s", err.c_str(), UsageText());
+    if (HostError err = ParseCommandLine(argc, argv, cl)) {
+        std::fprintf(stderr, "zvhost: %s\n%s", err.message.c_str(), UsageText());
         return 2;
     }
     if (cl.version) {

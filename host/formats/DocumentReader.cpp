@@ -9,7 +9,7 @@
 
 namespace zvhost {
 
-std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
     std::string text;
     if (!ReadWholeFile(path, text, &error)) return nullptr;
@@ -25,8 +25,9 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& err
     while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
     if (text.compare(i, 5, "%PDF-") == 0) return ReadPdfDocument(path, error, warnings);
     if (text.compare(i, 4, "%!PS") == 0) {
-        error = path + ": this is a PostScript/EPS file; zvhost reads native documents (.json), SVG drawings and "
-                       "PDF files (`zvhost render` draws EPS files)";
+        error = HostError{ErrorKind::BadInput,
+                          path + ": this is a PostScript/EPS file; zvhost reads native documents (.json), SVG drawings "
+                                 "and PDF files (`zvhost render` draws EPS files)"};
         return nullptr;
     }
     if (i < text.size() && text[i] == '<') {
@@ -35,8 +36,9 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& err
         return ReadSvgDocumentText(text, path, error, warnings);
     }
     if (i < text.size() && text[i] != '{') {
-        error = path + ": not a document zvhost can read: expected a native document (JSON, starting with '{'), "
-                       "an SVG drawing (XML) or a PDF file (starting with %PDF-)";
+        error = HostError{ErrorKind::BadInput,
+                          path + ": not a document zvhost can read: expected a native document (JSON, starting with "
+                                 "'{'), an SVG drawing (XML) or a PDF file (starting with %PDF-)"};
         return nullptr;
     }
     return ReadNativeDocumentText(text, path, error);

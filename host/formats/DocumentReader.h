@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
 // Reads `path` into a new document. On failure returns null and an `error` naming the file and
 // what is wrong. `warnings` receives what an import left out or changed, by element.
-std::unique_ptr<Document> ReadDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings);
+[[nodiscard]] std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error,
+                                                     std::vector<std::string>& warnings);
 
 }  // namespace zvhost

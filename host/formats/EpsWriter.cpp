@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/AtomicFile.h"
+#include "base/Color.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
@@ -143,20 +144,7 @@ void AppendAscii85(std::string& out, const std::vector<unsigned char>& data)
 
 // ---- colours
 
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : (std::isfinite(v) ? v : 0); }
-
 enum Plate : unsigned { kPlateC = 1, kPlateM = 2, kPlateY = 4, kPlateK = 8 };
-
-struct Cmyk {
-    double c = 0, m = 0, y = 0, k = 0;
-};
-
-Cmyk NaiveCmykFromRgb(double r, double g, double b)
-{
-    double k = 1 - std::max(r, std::max(g, b));
-    if (k >= 1) return Cmyk{0, 0, 0, 1};
-    return Cmyk{(1 - r - k) / (1 - k), (1 - g - k) / (1 - k), (1 - b - k) / (1 - k), k};
-}
 
 const CustomColor* CustomOf(const AIColor& c)
 {
@@ -169,8 +157,8 @@ bool IsSpot(const CustomColor* cc) { return cc && (cc->definition.flag & kCustom
 Cmyk AlternateCmyk(const CustomColor& cc)
 {
     if (cc.definition.kind == kCustomThreeColor)
-        return NaiveCmykFromRgb(Clamp01(cc.definition.rgb.red), Clamp01(cc.definition.rgb.green),
-                                Clamp01(cc.definition.rgb.blue));
+        return CmykFromRgb({Clamp01(cc.definition.rgb.red), Clamp01(cc.definition.rgb.green),
+                            Clamp01(cc.definition.rgb.blue)});
     const AIFourColorStyle& f = cc.definition.f;
     return Cmyk{Clamp01(f.cyan), Clamp01(f.magenta), Clamp01(f.yellow), Clamp01(f.black)};
 }
@@ -215,7 +203,7 @@ public:
         fBody.reserve(1 << 16);
     }
 
-    std::string error;  // the first failure that stops the writing
+    HostError error;  // the first failure that stops the writing
     BoundsTracker bounds;
 
     void BeginArt(const ArtObject& art) override
@@ -300,13 +288,10 @@ public:
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
         bounds.AddBox(ImageBounds(image, m));
-        if (!error.empty()) return;
+        if (error) return;
         cairo_surface_t* surface = nullptr;
-        std::string err = LoadImageSurface(image, fDoc.path, &surface);
-        if (!err.empty()) {
-            error = err;
-            return;
-        }
+        error = LoadImageSurface(image, fDoc.path, &surface);
+        if (error) return;
         int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const AIRealRect& r = image.bounds;
         double bw = r.right - r.left, bh = r.top - r.bottom;
@@ -565,7 +550,7 @@ private:
             double r = Clamp01(c.c.rgb.red), g = Clamp01(c.c.rgb.green), b = Clamp01(c.c.rgb.blue);
             AppendNumbers(s, {r, g, b});
             s += "rg";
-            UseProcess(NaiveCmykFromRgb(r, g, b));
+            UseProcess(CmykFromRgb({r, g, b}));
             break;
         }
         case kCustomColor: {
@@ -576,14 +561,12 @@ private:
                 s += " S" + std::to_string(SpotIndex(cc));
             } else if (cc->definition.kind == kCustomThreeColor) {
                 const AIThreeColorStyle& v = cc->definition.rgb;
-                double r = 1 - strength * (1 - Clamp01(v.red)), g = 1 - strength * (1 - Clamp01(v.green)),
-                       b = 1 - strength * (1 - Clamp01(v.blue));
-                AppendNumbers(s, {r, g, b});
+                Rgb tinted = AtStrength(Rgb{v.red, v.green, v.blue}, strength);
+                AppendNumbers(s, {tinted.r, tinted.g, tinted.b});
                 s += "rg";
-                UseProcess(NaiveCmykFromRgb(r, g, b));
+                UseProcess(CmykFromRgb(tinted));
             } else {
-                Cmyk a = AlternateCmyk(*cc);
-                Cmyk k{a.c * strength, a.m * strength, a.y * strength, a.k * strength};
+                Cmyk k = AtStrength(AlternateCmyk(*cc), strength);
                 AppendNumbers(s, {k.c, k.m, k.y, k.k});
                 s += "k";
                 UseProcess(k);
@@ -705,7 +688,7 @@ private:
                 const AIColor& c = s.color;
                 std::vector<double> v = {1, 1, 1};
                 if (c.kind == kThreeColor) v = {Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)};
-                UseProcess(NaiveCmykFromRgb(v[0], v[1], v[2]));
+                UseProcess(CmykFromRgb({v[0], v[1], v[2]}));
                 out.components.push_back(v);
             }
             return out;
@@ -721,14 +704,13 @@ private:
                     if (spots[i]->name == cc->name) v[i] = 1 - Clamp01(c.c.c.tint);
             } else if (cc) {
                 double strength = 1 - Clamp01(c.c.c.tint);
-                Cmyk a = AlternateCmyk(*cc);
-                k = Cmyk{a.c * strength, a.m * strength, a.y * strength, a.k * strength};
+                k = AtStrength(AlternateCmyk(*cc), strength);
             } else if (c.kind == kGrayColor) {
                 k.k = Clamp01(c.c.g.gray);
             } else if (c.kind == kFourColor) {
                 k = Cmyk{Clamp01(c.c.f.cyan), Clamp01(c.c.f.magenta), Clamp01(c.c.f.yellow), Clamp01(c.c.f.black)};
             } else if (c.kind == kThreeColor) {
-                k = NaiveCmykFromRgb(Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue));
+                k = CmykFromRgb({Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)});
             }
             UseProcess(k);
             size_t p = spots.size();
@@ -892,19 +874,19 @@ private:
 
 }  // namespace
 
-std::string EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                            std::vector<std::string>* notes)
+HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
+                          std::vector<std::string>* notes)
 {
     EpsSink sink(doc, notes);
     PaintWalkOptions options;
     options.printedOnly = true;
     PaintDocument(doc, options, sink);
-    if (!sink.error.empty()) return sink.error;
+    if (sink.error) return sink.error;
     text = sink.Finish(title);
-    return std::string();
+    return {};
 }
 
-std::string WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
+HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
 {
     std::string title = doc.fileName;
     if (title.empty()) {
@@ -912,8 +894,8 @@ std::string WriteEps(const Document& doc, const std::string& path, std::vector<s
         title = slash == std::string::npos ? path : path.substr(slash + 1);
     }
     std::string text;
-    std::string error = EpsDocumentText(doc, title, text, notes);
-    if (!error.empty()) return "cannot write " + path + ": " + error;
+    if (HostError error = EpsDocumentText(doc, title, text, notes))
+        return InContext("cannot write " + path + ": ", error);
     return WriteFileAtomically(path, text);
 }
 

@@ -22,16 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
-// Writes `doc` to `path`. Returns "" or a message naming the file and the reason. Things that
-// could not be written as they are (opacity, effects, ...) are described in *notes.
-std::string WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
+// Writes `doc` to `path`. Fails with a message naming the file and the reason. Things that could
+// not be written as they are (opacity, effects, ...) are described in *notes.
+HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
 
-// The text of the EPS file for `doc`; `title` goes into %%Title. Returns "" or what went wrong.
-std::string EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                            std::vector<std::string>* notes = nullptr);
+// The text of the EPS file for `doc`; `title` goes into %%Title.
+HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
+                          std::vector<std::string>* notes = nullptr);
 
 }  // namespace zvhost

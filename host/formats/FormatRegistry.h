@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
-// Writes `document` to `path`; answers "" on success, otherwise what went wrong (naming the file).
-using FormatWriter = std::function<std::string(const Document& document, const std::string& path)>;
+// Writes `document` to `path`; a failure's message names the file.
+using FormatWriter = std::function<HostError(const Document& document, const std::string& path)>;
 
 // Adds a format, or replaces the writer of a format of that name.
 void RegisterFileFormat(const std::string& name, FormatWriter write);

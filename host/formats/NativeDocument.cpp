@@ -154,17 +154,17 @@ const std::vector<std::string>& BlendModeNames()
     return kNames;
 }
 
-std::unique_ptr<Document> ReadNativeDocument(const std::string& path, std::string& error)
+std::unique_ptr<Document> ReadNativeDocument(const std::string& path, HostError& error)
 {
     std::string text;
     if (!ReadWholeFile(path, text, &error)) return nullptr;
     return ReadNativeDocumentText(text, path, error);
 }
 
-std::string WriteNativeDocument(const Document& doc, const std::string& path)
+HostError WriteNativeDocument(const Document& doc, const std::string& path)
 {
     std::string text;
-    if (std::string err = NativeDocumentText(doc, text); !err.empty()) return "cannot write " + path + ": " + err;
+    if (HostError error = NativeDocumentText(doc, text)) return InContext("cannot write " + path + ": ", error);
     return WriteFileAtomically(path, text);
 }
 

@@ -7,22 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
 // Reads `path`; on failure returns null and a message naming the file, the line, the field (its
 // JSON path, e.g. layers[0].art[3].style.fill.cmyk) and what was expected.
-std::unique_ptr<Document> ReadNativeDocument(const std::string& path, std::string& error);
+[[nodiscard]] std::unique_ptr<Document> ReadNativeDocument(const std::string& path, HostError& error);
 // The same from text in memory; `path` names the document (messages, Document::path, the default
 // file name).
-std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path,
-                                                 std::string& error);
+[[nodiscard]] std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path,
+                                                               HostError& error);
 
-// Writes `doc` to `path` through a temporary file renamed over it. Returns "" or a message.
-std::string WriteNativeDocument(const Document& doc, const std::string& path);
-// The text WriteNativeDocument writes. Returns "" or a message naming what cannot be written.
-std::string NativeDocumentText(const Document& doc, std::string& text);
+// Writes `doc` to `path` through a temporary file renamed over it.
+HostError WriteNativeDocument(const Document& doc, const std::string& path);
+// The text WriteNativeDocument writes. Fails with a message naming what cannot be written.
+HostError NativeDocumentText(const Document& doc, std::string& text);
 
 // Ruler unit names of the format ("pt", "mm", ...) and their codes.
 bool RulerUnitsFromName(const std::string& name, ai::int16& units);

@@ -61,6 +61,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "base/Base64.h"
 #include "formats/NativeDocument.h"
 #include "formats/NativeFormat.h"
 #include "formats/NativeJson.h"
@@ -633,7 +634,7 @@ Pending Reader::ReadArt(int requiredType, const char* requiredText)
         case kFPng: {
             auto* image = static_cast<ImageArt*>(art);
             std::string_view text = p.StringView("a PNG file in base64");
-            if (!native::DecodeBase64(text, image->png))
+            if (!DecodeBase64(text, image->png, Base64Text::Exact))
                 p.Fail("expected a PNG file in base64 (A-Z a-z 0-9 + /, padded with =)");
             if (!image->png.empty() &&
                 (image->png.size() < 8 || !std::equal(image->png.begin(), image->png.begin() + 8, native::kPngSignature)))
@@ -991,14 +992,14 @@ std::unique_ptr<Document> Reader::Read()
 
 }  // namespace
 
-std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path, std::string& error)
+std::unique_ptr<Document> ReadNativeDocumentText(const std::string& text, const std::string& path, HostError& error)
 {
     try {
         return Reader(text, path).Read();
     } catch (const FormatError& e) {
-        error = e.message;
+        error = HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
-        error = path + ": not enough memory to read the document";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the document"};
     }
     return nullptr;
 }

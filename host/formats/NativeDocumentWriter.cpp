@@ -15,6 +15,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "AIUnicodeString.h"
+#include "base/Base64.h"
 #include "formats/NativeDocument.h"
 #include "formats/NativeFormat.h"
 #include "formats/NativeJson.h"
@@ -108,7 +110,7 @@ private:
     void Bool(bool v) { out += v ? "true" : "false"; }
     void Str(const std::string& s, const char* field)
     {
-        if (!native::IsValidUtf8(s)) Fail(std::string("\"") + field + "\" is not UTF-8 text");
+        if (!ai::IsValidUTF8(s.data(), s.size())) Fail(std::string("\"") + field + "\" is not UTF-8 text");
         native::AppendString(out, s);
     }
     void Point(const AIRealPoint& p, const char* field)
@@ -505,7 +507,7 @@ void Writer::Art(const ArtObject* a, int indent)
         if (!im->png.empty()) {
             Key(first, "png");
             out += '"';
-            out += native::EncodeBase64(im->png.data(), im->png.size());
+            out += EncodeBase64(im->png.data(), im->png.size());
             out += '"';
         }
         break;
@@ -809,7 +811,7 @@ size_t EstimatedSize(const ArtObject* a)
 
 }  // namespace
 
-std::string NativeDocumentText(const Document& doc, std::string& text)
+HostError NativeDocumentText(const Document& doc, std::string& text)
 {
     text.clear();
     try {
@@ -821,12 +823,12 @@ std::string NativeDocumentText(const Document& doc, std::string& text)
         Writer(doc, text).Write();
     } catch (const FormatError& e) {
         text.clear();
-        return e.message;
+        return HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
         text.clear();
-        return "not enough memory to write the document";
+        return HostError{ErrorKind::Io, "not enough memory to write the document"};
     }
-    return std::string();
+    return {};
 }
 
 }  // namespace zvhost

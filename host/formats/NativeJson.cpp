@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AIUnicodeString.h"
+
 namespace zvhost::native {
 
 // ------------------------------------------------------------------ path
@@ -217,7 +219,9 @@ size_t JsonPull::ElementIndex() const { return fContainers.back().index; }
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at s[0] (n bytes available), or 0.
+// Length of the valid UTF-8 sequence starting at s[0] (n bytes available), or 0. The string reader
+// steps through text with it; it accepts exactly what ai::IsValidUTF8 accepts (no overlong forms,
+// no surrogates, nothing past U+10FFFF), which the writer checks with.
 size_t Utf8Length(const unsigned char* s, size_t n)
 {
     unsigned char c = s[0];
@@ -231,25 +235,6 @@ size_t Utf8Length(const unsigned char* s, size_t n)
     if (c >= 0xF1 && c <= 0xF3) return cont(1, 0x80, 0xBF) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
     if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
     return 0;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else {
-        out += (char)(0xF0 | (cp >> 18));
-        out += (char)(0x80 | ((cp >> 12) & 0x3F));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
 }
 
 int HexValue(char c)
@@ -316,7 +301,7 @@ void JsonPull::ParseString(std::string_view& out)
                     pos += 6;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                 }
-                AppendUtf8(fScratch, (uint32_t)cp);
+                ai::AppendUTF8(fScratch, (char32_t)cp);
                 break;
             }
             default: fail(std::string("expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u after '\\', found '\\") + e + "'");
@@ -570,8 +555,9 @@ void AppendJson(std::string& out, const nlohmann::json& value)
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (!first) out += ", ";
             first = false;
-            if (!IsValidUtf8(it.key())) throw FormatError{"expected UTF-8 text in a field name"};
-            AppendString(out, it.key());
+            const std::string& key = it.key();
+            if (!ai::IsValidUTF8(key.data(), key.size())) throw FormatError{"expected UTF-8 text in a field name"};
+            AppendString(out, key);
             out += ": ";
             AppendJson(out, it.value());
         }
@@ -591,7 +577,7 @@ void AppendJson(std::string& out, const nlohmann::json& value)
     }
     case T::string: {
         const auto& s = value.get_ref<const std::string&>();
-        if (!IsValidUtf8(s)) throw FormatError{"expected UTF-8 text"};
+        if (!ai::IsValidUTF8(s.data(), s.size())) throw FormatError{"expected UTF-8 text"};
         AppendString(out, s);
         return;
     }
@@ -611,83 +597,6 @@ void AppendJson(std::string& out, const nlohmann::json& value)
     }
     default: out += "null"; return;
     }
-}
-
-bool IsValidUtf8(std::string_view s)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len = Utf8Length(p + i, n - i);
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
-}
-
-namespace {
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
-
-std::string EncodeBase64(const unsigned char* data, size_t size)
-{
-    std::string out;
-    out.reserve((size + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        uint32_t v = (uint32_t)data[i] << 16 | (uint32_t)data[i + 1] << 8 | data[i + 2];
-        out += kBase64[v >> 18];
-        out += kBase64[(v >> 12) & 63];
-        out += kBase64[(v >> 6) & 63];
-        out += kBase64[v & 63];
-    }
-    if (size - i == 1) {
-        uint32_t v = (uint32_t)data[i] << 16;
-        out += kBase64[v >> 18];
-        out += kBase64[(v >> 12) & 63];
-        out += "==";
-    } else if (size - i == 2) {
-        uint32_t v = (uint32_t)data[i] << 16 | (uint32_t)data[i + 1] << 8;
-        out += kBase64[v >> 18];
-        out += kBase64[(v >> 12) & 63];
-        out += kBase64[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
-
-bool DecodeBase64(std::string_view text, std::vector<unsigned char>& out)
-{
-    out.clear();
-    if (text.size() % 4 != 0) return false;
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        bool last = i + 4 == text.size();
-        int pad = 0;
-        if (last && text[i + 3] == '=') pad = text[i + 2] == '=' ? 2 : 1;
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) {
-            int d = k >= 4 - pad ? 0 : value(text[i + k]);
-            if (d < 0) return false;
-            v = v << 6 | (uint32_t)d;
-        }
-        out.push_back((unsigned char)(v >> 16));
-        if (pad < 2) out.push_back((unsigned char)(v >> 8));
-        if (pad < 1) out.push_back((unsigned char)v);
-    }
-    return true;
 }
 
 }  // namespace zvhost::native

@@ -138,10 +138,5 @@ void AppendNumber(std::string& out, double v);
 // A value kept as read: reals keep a '.' or an exponent so that they read back as reals.
 // Objects and arrays are written on one line. Throws nlohmann::json::type_error on bad UTF-8.
 void AppendJson(std::string& out, const nlohmann::json& value);
-bool IsValidUtf8(std::string_view s);
-
-// Base64 (RFC 4648, with padding) for embedded images.
-std::string EncodeBase64(const unsigned char* data, size_t size);
-bool DecodeBase64(std::string_view text, std::vector<unsigned char>& out);
 
 }  // namespace zvhost::native

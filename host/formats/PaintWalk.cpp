@@ -34,7 +34,7 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, AIP
         }
     } else if (art.type == kTextFrameArt || art.type == kLegacyTextArt) {
         const TextArt& t = static_cast<const TextArt&>(art);
-        error = AppendGlyphOutlines(t, out);
+        error = AppendGlyphOutlines(t, out).message;  // the text is skipped, with this reason
         style = t.style;
         style.evenodd = false;  // glyph outlines are drawn with the non-zero winding rule
     } else {
@@ -299,8 +299,7 @@ cairo_status_t ReadBytes(void* closure, unsigned char* out, unsigned int length)
 
 }  // namespace
 
-std::string LoadImageSurface(const ImageArt& image, const std::string& documentPath,
-                             cairo_surface_t** surface)
+HostError LoadImageSurface(const ImageArt& image, const std::string& documentPath, cairo_surface_t** surface)
 {
     *surface = nullptr;
     std::string what = DescribeArt(image);
@@ -309,7 +308,7 @@ std::string LoadImageSurface(const ImageArt& image, const std::string& documentP
     if (!image.png.empty()) {
         static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         if (image.png.size() < 8 || std::memcmp(image.png.data(), kSignature, 8) != 0)
-            return what + ": the embedded image is not PNG data";
+            return HostError{ErrorKind::BadInput, what + ": the embedded image is not PNG data"};
         ByteReader reader{image.png.data(), image.png.size(), 0};
         s = cairo_image_surface_create_from_png_stream(ReadBytes, &reader);
         source = "the embedded PNG";
@@ -322,7 +321,7 @@ std::string LoadImageSurface(const ImageArt& image, const std::string& documentP
         s = cairo_image_surface_create_from_png(file.c_str());
         source = file;
     } else {
-        return what + " has neither embedded data nor a linked file";
+        return HostError{ErrorKind::BadInput, what + " has neither embedded data nor a linked file"};
     }
     cairo_status_t status = cairo_surface_status(s);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -331,7 +330,10 @@ std::string LoadImageSurface(const ImageArt& image, const std::string& documentP
                           : status == CAIRO_STATUS_READ_ERROR   ? "not a readable PNG image"
                           : status == CAIRO_STATUS_NO_MEMORY    ? "out of memory"
                                                                 : cairo_status_to_string(status);
-        return what + ": cannot read " + source + " (" + why + ")";
+        const ErrorKind kind = status == CAIRO_STATUS_FILE_NOT_FOUND ? ErrorKind::NotFound
+                               : status == CAIRO_STATUS_READ_ERROR   ? ErrorKind::BadInput
+                                                                     : ErrorKind::Io;
+        return HostError{kind, what + ": cannot read " + source + " (" + why + ")"};
     }
     cairo_format_t format = cairo_image_surface_get_format(s);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
@@ -347,12 +349,12 @@ std::string LoadImageSurface(const ImageArt& image, const std::string& documentP
         s = argb;
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(s);
-            return what + ": cannot convert " + source + " to 8-bit pixels";
+            return HostError{ErrorKind::Io, what + ": cannot convert " + source + " to 8-bit pixels"};
         }
     }
     cairo_surface_flush(s);
     *surface = s;
-    return std::string();
+    return {};
 }
 
 }  // namespace zvhost

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "geometry/Bezier.h"
 #include "model/Document.h"
 
@@ -86,9 +87,8 @@ Box DocumentOutputBounds(const Document& doc, const PaintWalkOptions& options);
 // The corners of an image's rectangle mapped through `m`, as a box.
 Box ImageBounds(const ImageArt& image, const AIRealMatrix& m);
 // Decodes an image's PNG (embedded data, or its linked file resolved against `documentPath`'s
-// folder) into a cairo image surface (ARGB32 or RGB24). Returns "" and the surface, which the
-// caller destroys, or a message naming the image and the file.
-std::string LoadImageSurface(const ImageArt& image, const std::string& documentPath,
-                             cairo_surface_t** surface);
+// folder) into a cairo image surface (ARGB32 or RGB24), which the caller destroys. Fails with a
+// message naming the image and the file.
+HostError LoadImageSurface(const ImageArt& image, const std::string& documentPath, cairo_surface_t** surface);
 
 }  // namespace zvhost

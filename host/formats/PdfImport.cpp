@@ -17,6 +17,7 @@
 #include <PDFDoc.h>
 #include <Page.h>
 
+#include "AIUnicodeString.h"
 #include "formats/PdfContentRewrite.h"
 #include "formats/PdfImportDevice.h"
 #include "formats/PdfImportWarnings.h"
@@ -24,25 +25,6 @@
 namespace zvhost {
 
 namespace pdf {
-
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += (char)(0xF0 | (cp >> 18));
-        out += (char)(0x80 | ((cp >> 12) & 0x3F));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string PdfTextToUtf8(const std::string& s)
 {
@@ -55,11 +37,11 @@ std::string PdfTextToUtf8(const std::string& s)
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                 i += 2;
             }
-            AppendUtf8(out, cp);
+            ai::AppendUTF8(out, cp);
         }
         return out;
     }
-    for (unsigned char c : s) AppendUtf8(out, c);
+    for (unsigned char c : s) ai::AppendUTF8(out, c);
     return out;
 }
 
@@ -103,7 +85,7 @@ std::string OpenError(int code)
 
 }  // namespace
 
-std::unique_ptr<Document> ReadPdfDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
     std::lock_guard<std::mutex> lock(gErrorMutex);
     if (!globalParams) globalParams = std::make_unique<GlobalParams>();
@@ -120,15 +102,16 @@ std::unique_ptr<Document> ReadPdfDocument(const std::string& path, std::string& 
     auto pdfDoc = std::make_unique<PDFDoc>(std::make_unique<GooString>(path), std::optional<GooString>(),
                                            std::optional<GooString>(), nullptr, [&rebuilt] { rebuilt = true; });
     if (!pdfDoc->isOk()) {
-        error = path + ": " + OpenError(pdfDoc->getErrorCode());
-        if (!syntaxErrors.empty()) error += " (" + syntaxErrors.front() + ")";
+        const int code = pdfDoc->getErrorCode();
+        error = HostError{code == errOpenFile ? ErrorKind::Io : ErrorKind::BadInput, path + ": " + OpenError(code)};
+        if (!syntaxErrors.empty()) error.message += " (" + syntaxErrors.front() + ")";
         return nullptr;
     }
     int pages = pdfDoc->getNumPages();
     Page* page = pages >= 1 ? pdfDoc->getPage(1) : nullptr;
     if (!page || !page->isOk()) {
-        error = path + ": is damaged: it has no readable page" +
-                (syntaxErrors.empty() ? std::string() : " (" + syntaxErrors.front() + ")");
+        error = HostError{ErrorKind::BadInput, path + ": is damaged: it has no readable page"};
+        if (!syntaxErrors.empty()) error.message += " (" + syntaxErrors.front() + ")";
         return nullptr;
     }
     if (rebuilt) warn.Warn("damage", "the file's cross-reference table is damaged; it was rebuilt by scanning the file");
@@ -180,7 +163,7 @@ std::unique_ptr<Document> ReadPdfDocument(const std::string& path, std::string& 
         double w = turned ? page->getCropHeight() : page->getCropWidth();
         double h = turned ? page->getCropWidth() : page->getCropHeight();
         if (!(w > 0 && h > 0)) {
-            error = path + ": page 1 has an empty crop box";
+            error = HostError{ErrorKind::BadInput, path + ": page 1 has an empty crop box"};
             return nullptr;
         }
         double dpi = std::clamp(72.0 * std::sqrt(40e6 / (w * h)), 1.0, 288.0);
@@ -195,10 +178,10 @@ std::unique_ptr<Document> ReadPdfDocument(const std::string& path, std::string& 
         doc->artboards = {{AIRealRect{0, (AIReal)device.pageHeight, (AIReal)device.pageWidth, 0}}};
         doc->colorModel = device.Colors().sawRgb && !device.Colors().sawCmyk ? kDocRGBColor : kDocCMYKColor;
     } catch (const std::bad_alloc&) {
-        error = path + ": not enough memory to read the file";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the file"};
         return nullptr;
     } catch (const std::runtime_error& e) {
-        error = path + ": " + e.what();
+        error = HostError{ErrorKind::BadInput, path + ": " + e.what()};
         return nullptr;
     }
 

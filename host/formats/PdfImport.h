@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
 // Reads page 1 of the PDF file `path`. On failure returns null and an `error` naming the file and
 // what is wrong (damaged, encrypted, ...).
-std::unique_ptr<Document> ReadPdfDocument(const std::string& path, std::string& error,
-                                          std::vector<std::string>& warnings);
+[[nodiscard]] std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& error,
+                                                        std::vector<std::string>& warnings);
 
 }  // namespace zvhost

@@ -10,6 +10,7 @@
 #include <splash/SplashFont.h>
 #include <splash/SplashPath.h>
 
+#include "AIUnicodeString.h"
 #include "formats/PdfImportDevice.h"
 #include "formats/PdfImportWarnings.h"
 
@@ -94,7 +95,7 @@ void ImportDevice::drawChar(GfxState* state, double x, double y, double, double,
                 glyph.end());
     if ((render & 3) != 3) {
         fGlyphs.insert(fGlyphs.end(), glyph.begin(), glyph.end());
-        for (int i = 0; i < uLen; ++i) AppendUtf8(fGlyphText, u[i]);
+        for (int i = 0; i < uLen; ++i) ai::AppendUTF8(fGlyphText, (char32_t)u[i]);
     }
     if (render & 4) fTextClip.insert(fTextClip.end(), glyph.begin(), glyph.end());
 }

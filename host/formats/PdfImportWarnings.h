@@ -32,7 +32,5 @@ private:
 
 // A PDF text string (UTF-16BE with a byte order mark, or PDFDocEncoding taken as Latin-1) in UTF-8.
 std::string PdfTextToUtf8(const std::string& s);
-// Appends a Unicode code point in UTF-8.
-void AppendUtf8(std::string& out, unsigned cp);
 
 }  // namespace zvhost::pdf

@@ -5,23 +5,12 @@
 #include <cmath>
 
 #include "base/AtomicFile.h"
+#include "base/Color.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
 
 namespace {
-
-double Clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : (std::isfinite(v) ? v : 0); }
-
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
-
-Rgb FromCmyk(double c, double m, double y, double k)
-{
-    c = Clamp01(c), m = Clamp01(m), y = Clamp01(y), k = Clamp01(k);
-    return Rgb{(1 - c) * (1 - k), (1 - m) * (1 - k), (1 - y) * (1 - k)};
-}
 
 // The screen colour of a plain colour; false for none, pattern and gradient.
 bool ScreenColor(const AIColor& c, Rgb& out)
@@ -32,7 +21,7 @@ bool ScreenColor(const AIColor& c, Rgb& out)
         out = Rgb{v, v, v};
         return true;
     }
-    case kFourColor: out = FromCmyk(c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black); return true;
+    case kFourColor: out = RgbFromCmyk({c.c.f.cyan, c.c.f.magenta, c.c.f.yellow, c.c.f.black}); return true;
     case kThreeColor: out = Rgb{Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)}; return true;
     case kCustomColor: {
         const CustomColor* cc = static_cast<const CustomColor*>(c.c.c.color);
@@ -40,10 +29,10 @@ bool ScreenColor(const AIColor& c, Rgb& out)
         double s = 1 - Clamp01(c.c.c.tint);
         if (cc->definition.kind == kCustomThreeColor) {
             const AIThreeColorStyle& v = cc->definition.rgb;
-            out = Rgb{1 - s * (1 - Clamp01(v.red)), 1 - s * (1 - Clamp01(v.green)), 1 - s * (1 - Clamp01(v.blue))};
+            out = AtStrength(Rgb{v.red, v.green, v.blue}, s);
         } else {
             const AIFourColorStyle& f = cc->definition.f;
-            out = FromCmyk(f.cyan * s, f.magenta * s, f.yellow * s, f.black * s);
+            out = RgbFromCmyk(AtStrength(Cmyk{f.cyan, f.magenta, f.yellow, f.black}, s));
         }
         return true;
     }
@@ -85,7 +74,7 @@ public:
     {
     }
 
-    std::string error;
+    HostError error;  // the first image that could not be drawn
 
     void BeginLayer(const Layer& layer) override
     {
@@ -192,9 +181,8 @@ public:
             return;
         }
         cairo_surface_t* surface = nullptr;
-        std::string err = LoadImageSurface(image, fDoc.path, &surface);
-        if (!err.empty()) {
-            if (error.empty()) error = err;
+        if (HostError err = LoadImageSurface(image, fDoc.path, &surface)) {
+            if (!error) error = err;
             return;
         }
         int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -335,26 +323,30 @@ AIRealRect RenderArea(const Document& doc)
     return area.empty ? AIRealRect{0, 0, 0, 0} : area.Rect();
 }
 
-std::string RenderPng(const Document& doc, const std::string& path, const RenderOptions& options)
+HostError RenderPng(const Document& doc, const std::string& path, const RenderOptions& options)
 {
+    const std::string context = "cannot render " + path + ": ";
     AIRealRect area = RenderArea(doc);
     double wPt = area.right - area.left, hPt = area.top - area.bottom;
-    if (!(wPt > 0) || !(hPt > 0)) return "cannot render " + path + ": the document has no artboard and no visible art";
+    if (!(wPt > 0) || !(hPt > 0))
+        return HostError{ErrorKind::BadInput, context + "the document has no artboard and no visible art"};
     double scale = options.width > 0 ? options.width / wPt : options.dpi / 72;
-    if (!(scale > 0) || !std::isfinite(scale)) return "cannot render " + path + ": the resolution must be positive";
+    if (!(scale > 0) || !std::isfinite(scale))
+        return HostError{ErrorKind::BadInput, context + "the resolution must be positive"};
     double wPx = options.width > 0 ? options.width : std::ceil(wPt * scale - 1e-9);
     double hPx = std::ceil(hPt * scale - 1e-9);
     if (wPx > kMaxRenderPixels || hPx > kMaxRenderPixels)
-        return "cannot render " + path + ": the picture would be " + std::to_string((long long)wPx) + " × " +
-               std::to_string((long long)hPx) + " pixels (at most " + std::to_string(kMaxRenderPixels) +
-               " on a side); choose a lower --dpi";
+        return HostError{ErrorKind::BadInput,
+                         context + "the picture would be " + std::to_string((long long)wPx) + " × " +
+                             std::to_string((long long)hPx) + " pixels (at most " + std::to_string(kMaxRenderPixels) +
+                             " on a side); choose a lower --dpi"};
     int w = wPx < 1 ? 1 : (int)wPx, h = hPx < 1 ? 1 : (int)hPx;
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return "cannot render " + path + ": out of memory for a " + std::to_string(w) + " × " + std::to_string(h) +
-               " picture";
+        return HostError{ErrorKind::Io,
+                         context + "out of memory for a " + std::to_string(w) + " × " + std::to_string(h) + " picture"};
     }
     cairo_t* cr = cairo_create(surface);
 
@@ -389,18 +381,19 @@ std::string RenderPng(const Document& doc, const std::string& path, const Render
     cairo_identity_matrix(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    std::string error = sink.error;
-    if (error.empty() && cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        error = std::string("drawing failed: ") + cairo_status_to_string(cairo_status(cr));
+    HostError error = sink.error;
+    if (!error && cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        error = HostError{ErrorKind::Io, std::string("drawing failed: ") + cairo_status_to_string(cairo_status(cr))};
     cairo_destroy(cr);
 
     std::string png;
-    if (error.empty()) {
+    if (!error) {
         cairo_status_t st = cairo_surface_write_to_png_stream(surface, AppendPng, &png);
-        if (st != CAIRO_STATUS_SUCCESS) error = std::string("cannot encode PNG: ") + cairo_status_to_string(st);
+        if (st != CAIRO_STATUS_SUCCESS)
+            error = HostError{ErrorKind::Io, std::string("cannot encode PNG: ") + cairo_status_to_string(st)};
     }
     cairo_surface_destroy(surface);
-    if (!error.empty()) return "cannot render " + path + ": " + error;
+    if (error) return InContext(context, error);
     return WriteFileAtomically(path, png);
 }
 

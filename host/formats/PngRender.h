@@ -14,6 +14,7 @@
 #pragma once
 #include <string>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
@@ -26,8 +27,8 @@ struct RenderOptions {
 // The largest picture RenderPng makes, in pixels on a side.
 constexpr int kMaxRenderPixels = 20000;
 
-// Draws `doc` into the PNG file `path` (written atomically). Returns "" or a message.
-std::string RenderPng(const Document& doc, const std::string& path, const RenderOptions& options);
+// Draws `doc` into the PNG file `path` (written atomically).
+HostError RenderPng(const Document& doc, const std::string& path, const RenderOptions& options);
 
 // The area RenderPng draws, in points (empty when the document has no artboard and no art).
 AIRealRect RenderArea(const Document& doc);

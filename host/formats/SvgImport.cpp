@@ -14,6 +14,8 @@
 #include <unordered_set>
 
 #include "base/AtomicFile.h"
+#include "base/Base64.h"
+#include "base/Color.h"
 #include "formats/SvgGeometry.h"
 #include "formats/SvgStyle.h"
 #include "geometry/AnchorPoints.h"
@@ -22,7 +24,6 @@ namespace zvhost {
 
 using svg::Matrix;
 using svg::Point;
-using svg::Rgb;
 using svg::Subpath;
 
 namespace {
@@ -556,14 +557,6 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
     return s;
 }
 
-// A naive conversion for the alternate of a spot colour.
-AIFourColorStyle RgbToCmyk(const Rgb& c)
-{
-    double k = 1 - std::max({c.r, c.g, c.b});
-    if (k >= 1) return {0, 0, 0, 1};
-    return {(1 - c.r - k) / (1 - k), (1 - c.g - k) / (1 - k), (1 - c.b - k) / (1 - k), k};
-}
-
 AIColor RgbColor(const Rgb& c)
 {
     AIColor out{};
@@ -612,7 +605,8 @@ CustomColor* Importer::SwatchColor(const xmlNode* swatch, const Rgb& rgb)
     if (!color) {
         AICustomColor def{};
         def.kind = kCustomFourColor;
-        def.f = RgbToCmyk(rgb);
+        const Cmyk alternate = CmykFromRgb(rgb);
+        def.f = {alternate.c, alternate.m, alternate.y, alternate.k};
         def.rgb = {rgb.r, rgb.g, rgb.b};
         def.flag = kCustomSpotColor;
         color = fDoc->NewCustomColor(name, def);
@@ -1231,29 +1225,6 @@ ArtObject* Importer::FlowText(const xmlNode* n, const Style& style, const Matrix
     return Place(std::move(art), parent);
 }
 
-bool DecodeBase64(std::string_view in, std::vector<unsigned char>& out)
-{
-    int value = 0, bits = 0;
-    for (char ch : in) {
-        int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+' || ch == '-') v = 62;
-        else if (ch == '/' || ch == '_') v = 63;
-        else if (ch == '=') break;
-        else if (std::isspace((unsigned char)ch) || ch == '%') continue;
-        else return false;
-        value = (value << 6) | v;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back((unsigned char)((value >> bits) & 0xFF));
-        }
-    }
-    return true;
-}
-
 // The pixel size a PNG file declares, false when `data` is not PNG.
 bool PngSize(const unsigned char* data, size_t size, double& w, double& h)
 {
@@ -1287,7 +1258,7 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
             return nullptr;
         }
         if (head.find("base64") == std::string::npos ||
-            !DecodeBase64(std::string_view(ref).substr(comma + 1), art->png) ||
+            !DecodeBase64(std::string_view(ref).substr(comma + 1), art->png, Base64Text::DataUrl) ||
             !PngSize(art->png.data(), art->png.size(), pw, ph)) {
             Warn("image", "embedded image " + Describe(n) + " is not PNG data in base64 (not imported)");
             return nullptr;
@@ -1303,8 +1274,8 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
             size_t slash = fPath.rfind('/');
             if (slash != std::string::npos) file = fPath.substr(0, slash + 1) + file;
         }
-        std::string bytes, err;
-        if (!ReadWholeFile(file, bytes, &err)) {
+        std::string bytes;
+        if (!ReadWholeFile(file, bytes, nullptr)) {
             Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
             return nullptr;
         }
@@ -1681,14 +1652,15 @@ std::unique_ptr<Document> Importer::Run()
     return std::move(fDoc);
 }
 
-std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const std::string& path, std::string& error,
+std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const std::string& path, HostError& error,
                                          std::vector<std::string>& warnings)
 {
     if (!xml) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);
         std::string message = e && e->message ? e->message : "not well-formed XML";
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-        error = path + ": line " + std::to_string(e ? e->line : 0) + ": " + message + " (not a readable SVG file)";
+        error = HostError{ErrorKind::BadInput, path + ": line " + std::to_string(e ? e->line : 0) + ": " + message +
+                                                   " (not a readable SVG file)"};
         xmlFreeParserCtxt(ctxt);
         return nullptr;
     }
@@ -1696,9 +1668,9 @@ std::unique_ptr<Document> ParseAndImport(xmlParserCtxt* ctxt, xmlDoc* xml, const
     try {
         doc = Importer(xml, path, warnings).Run();
     } catch (const ImportError& e) {
-        error = e.message;
+        error = HostError{ErrorKind::BadInput, e.message};
     } catch (const std::bad_alloc&) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
     }
     xmlFreeDoc(xml);
     xmlFreeParserCtxt(ctxt);
@@ -1719,12 +1691,12 @@ bool LooksLikeSvg(std::string_view head)
            head.rfind("<!DOCTYPE", 0) == 0;
 }
 
-std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& error, std::vector<std::string>& warnings)
+std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
     xmlInitParser();
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
     if (!ctxt) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
         return nullptr;
     }
     // Reading from the file lets the parser undo gzip compression (.svgz).
@@ -1732,17 +1704,17 @@ std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& 
     return ParseAndImport(ctxt, xml, path, error, warnings);
 }
 
-std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, std::string& error,
+std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, HostError& error,
                                               std::vector<std::string>& warnings)
 {
     xmlInitParser();
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
     if (!ctxt) {
-        error = path + ": not enough memory to read the drawing";
+        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
         return nullptr;
     }
     if (text.size() > (size_t)INT32_MAX) {
-        error = path + ": the file is too large";
+        error = HostError{ErrorKind::BadInput, path + ": the file is too large"};
         xmlFreeParserCtxt(ctxt);
         return nullptr;
     }

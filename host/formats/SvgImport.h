@@ -15,18 +15,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
 // Reads `path` (plain or gzip-compressed SVG). On failure returns null and an `error` naming the
 // file, the line and what is wrong.
-std::unique_ptr<Document> ReadSvgDocument(const std::string& path, std::string& error,
-                                          std::vector<std::string>& warnings);
+[[nodiscard]] std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& error,
+                                                        std::vector<std::string>& warnings);
 // The same from text in memory; `path` names the document and is the folder linked images are
 // found from.
-std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, std::string& error,
-                                              std::vector<std::string>& warnings);
+[[nodiscard]] std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path,
+                                                            HostError& error, std::vector<std::string>& warnings);
 
 // Whether the first bytes of a file look like SVG: XML (an XML declaration, a comment, a DOCTYPE
 // or an <svg> element, after an optional byte order mark and white space) or gzip data.

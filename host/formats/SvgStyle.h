@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Color.h"
+
 namespace zvhost::svg {
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;  // 0 .. 1
-};
+using Rgb = zvhost::Rgb;
 
 // #rgb, #rrggbb, rgb(r, g, b) with numbers or percentages, and the CSS colour names; an ICC
 // colour written after the colour ("#fff icc-color(...)") is ignored. False for anything else

@@ -106,11 +106,11 @@ ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean 
     _t_AIFileFormat* format = FindFileFormat(formatName);
     if (!format || !format->write) return kBadParameterErr;
     std::string path = file.GetFullPathUTF8();
-    std::string error = format->write(*doc, path);
+    HostError error = format->write(*doc, path);
     Host* host = CurrentHost();
-    if (!error.empty()) {
-        std::fprintf(stderr, "zvhost: %s\n", error.c_str());
-        host->GetTranscript().AddNote("writeFailed", error);
+    if (error) {
+        std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
+        host->GetTranscript().AddNote("writeFailed", error.message);
         return kCantHappenErr;
     }
     host->GetTranscript().AddFileWritten(path);

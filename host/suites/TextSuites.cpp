@@ -30,10 +30,10 @@ ASErr CreateOutline(AIArtHandle textFrame, AIArtHandle* outlineGroup)
     auto* text = static_cast<TextArt*>(textFrame);
 
     std::vector<GlyphOutline> glyphs;
-    std::string error;
+    HostError error;
     if (!OutlineTextArt(*text, glyphs, &error)) {
-        std::fprintf(stderr, "zvhost: cannot outline text: %s\n", error.c_str());
-        return error.rfind("no font", 0) == 0 ? kNotFoundErr : kBadParameterErr;
+        std::fprintf(stderr, "zvhost: cannot outline text: %s\n", error.message.c_str());
+        return error.kind == ErrorKind::NotFound ? kNotFoundErr : kBadParameterErr;
     }
 
     ArtObject* group = doc->NewArt(kGroupArt, kPlaceAbove, textFrame);

@@ -258,19 +258,20 @@ bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, std::string* error,
+bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, HostError* error,
                  TextOutlineInfo* info)
 {
-    auto fail = [error](const std::string& what) {
-        if (error) *error = what;
+    auto fail = [error](ErrorKind kind, const std::string& what) {
+        if (error) *error = HostError{kind, what};
         return false;
     };
     const AIRealMatrix& m = text.matrix;
     if (!Finite(text.size) || text.size <= 0 || text.size > 100000)
-        return fail("text size must be a number of points above 0 and at most 100000");
-    if (!Finite(text.origin.h) || !Finite(text.origin.v)) return fail("text origin must be finite numbers");
+        return fail(ErrorKind::BadInput, "text size must be a number of points above 0 and at most 100000");
+    if (!Finite(text.origin.h) || !Finite(text.origin.v))
+        return fail(ErrorKind::BadInput, "text origin must be finite numbers");
     if (!Finite(m.a) || !Finite(m.b) || !Finite(m.c) || !Finite(m.d) || !Finite(m.tx) || !Finite(m.ty))
-        return fail("text matrix must be finite numbers");
+        return fail(ErrorKind::BadInput, "text matrix must be finite numbers");
 
     std::vector<std::u32string> lines = DecodeLines(text.text);
     bool anyCharacter = false;
@@ -281,8 +282,9 @@ bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, s
     std::lock_guard<std::mutex> lock(gMutex);
     Face* primary = LoadFace(primaryFile);
     if (!primary)
-        return fail("no font can be loaded for \"" + text.font + "\"" +
-                    (primaryFile.Empty() ? std::string(" (fontconfig knows no font)") : " (" + primaryFile.path + ")"));
+        return fail(ErrorKind::NotFound, "no font can be loaded for \"" + text.font + "\"" +
+                                             (primaryFile.Empty() ? std::string(" (fontconfig knows no font)")
+                                                                  : " (" + primaryFile.path + ")"));
 
     double lineHeight = primary->lineHeight > 0 ? primary->lineHeight / primary->unitsPerEm * text.size : 1.2 * text.size;
     std::vector<Face*> used{primary};
@@ -378,7 +380,7 @@ bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, s
     return true;
 }
 
-bool OutlineTextArt(const TextArt& text, std::vector<GlyphOutline>& glyphs, std::string* error, TextOutlineInfo* info)
+bool OutlineTextArt(const TextArt& text, std::vector<GlyphOutline>& glyphs, HostError* error, TextOutlineInfo* info)
 {
     TextToOutline t;
     t.text = text.text;
@@ -389,7 +391,7 @@ bool OutlineTextArt(const TextArt& text, std::vector<GlyphOutline>& glyphs, std:
     return OutlineText(t, glyphs, error, info);
 }
 
-bool OutlineTextArt(const TextArt& text, std::vector<GlyphContour>& contours, std::string* error)
+bool OutlineTextArt(const TextArt& text, std::vector<GlyphContour>& contours, HostError* error)
 {
     std::vector<GlyphOutline> glyphs;
     if (!OutlineTextArt(text, glyphs, error)) return false;
@@ -398,14 +400,14 @@ bool OutlineTextArt(const TextArt& text, std::vector<GlyphContour>& contours, st
     return true;
 }
 
-std::string AppendGlyphOutlines(const TextArt& text, Outline& out)
+HostError AppendGlyphOutlines(const TextArt& text, Outline& out)
 {
     std::vector<GlyphOutline> glyphs;
-    std::string error;
+    HostError error;
     if (!OutlineTextArt(text, glyphs, &error)) return error;
     for (const GlyphOutline& g : glyphs)
         for (const GlyphContour& c : g.contours) AppendPathOutline(out, c, true);
-    return std::string();
+    return {};
 }
 
 }  // namespace zvhost

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AIPath.h"
+#include "base/HostError.h"
 #include "model/Art.h"
 
 namespace zvhost {
@@ -59,17 +60,16 @@ struct TextToOutline {
 };
 
 // Outlines every visible glyph, in reading order, one entry per glyph that has contours. False
-// with `error` set when the size, origin or matrix are not usable numbers, or when no font can be
-// loaded at all (that error begins with "no font").
-bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, std::string* error,
-                 TextOutlineInfo* info = nullptr);
-bool OutlineTextArt(const TextArt& text, std::vector<GlyphOutline>& glyphs, std::string* error,
-                    TextOutlineInfo* info = nullptr);
+// with `error` set (when given) when the size, origin or matrix are not usable numbers (BadInput),
+// or when no font can be loaded at all (NotFound).
+[[nodiscard]] bool OutlineText(const TextToOutline& text, std::vector<GlyphOutline>& glyphs, HostError* error,
+                               TextOutlineInfo* info = nullptr);
+[[nodiscard]] bool OutlineTextArt(const TextArt& text, std::vector<GlyphOutline>& glyphs, HostError* error,
+                                  TextOutlineInfo* info = nullptr);
 // The same, all glyphs' contours in one list.
-bool OutlineTextArt(const TextArt& text, std::vector<GlyphContour>& contours, std::string* error);
+[[nodiscard]] bool OutlineTextArt(const TextArt& text, std::vector<GlyphContour>& contours, HostError* error);
 
 // For writers and renderers: appends the text's glyph outlines to `out` as closed subpaths.
-// Returns "" or what went wrong.
-std::string AppendGlyphOutlines(const TextArt& text, Outline& out);
+HostError AppendGlyphOutlines(const TextArt& text, Outline& out);
 
 }  // namespace zvhost

@@ -211,9 +211,10 @@ std::string DialogStepOption(const DialogStep& step)
     return "--set " + std::to_string(step.item) + "=" + step.value;
 }
 
-std::string ParseDialogSteps(const std::vector<std::pair<std::string, std::string>>& words,
-                             std::vector<DialogStep>& steps)
+HostError ParseDialogSteps(const std::vector<std::pair<std::string, std::string>>& words,
+                           std::vector<DialogStep>& steps)
 {
+    auto bad = [](const std::string& message) { return HostError{ErrorKind::BadInput, message}; };
     steps.clear();
     int n = 0;
     for (const auto& w : words) {
@@ -228,19 +229,19 @@ std::string ParseDialogSteps(const std::vector<std::pair<std::string, std::strin
             s.kind = DialogStep::Set;
             size_t eq = w.second.find('=');
             if (eq == std::string::npos)
-                return "dialog step " + std::to_string(n) + " (--set " + w.second + "): --set takes ITEM=VALUE";
+                return bad("dialog step " + std::to_string(n) + " (--set " + w.second + "): --set takes ITEM=VALUE");
             itemText = w.second.substr(0, eq);
             s.value = w.second.substr(eq + 1);
             s.option = "--set " + w.second;
         } else {
-            return "dialog step " + std::to_string(n) + ": unknown kind " + w.first;
+            return bad("dialog step " + std::to_string(n) + ": unknown kind " + w.first);
         }
         if (!ParseItem(itemText, s.item))
-            return "dialog step " + std::to_string(n) + " (" + s.option + "): the item must be a dialog item number, not \"" +
-                   itemText + "\"";
+            return bad("dialog step " + std::to_string(n) + " (" + s.option +
+                       "): the item must be a dialog item number, not \"" + itemText + "\"");
         steps.push_back(s);
     }
-    return std::string();
+    return {};
 }
 
 namespace {
@@ -505,9 +506,9 @@ DialogStep SnapshotStep(const std::string& pngPath)
 std::string DialogRobot::Apply(wxDialog* dialog, const DialogStep& step, std::string& outcome)
 {
     if (step.kind == DialogStep::Snapshot) {
-        std::string problem = SaveDialogPicture(dialog, step.value);
-        if (problem.empty()) outcome = "saved " + step.value;
-        return problem;
+        HostError problem = SaveDialogPicture(dialog, step.value);
+        if (!problem) outcome = "saved " + step.value;
+        return problem.message;
     }
     const std::string itemName = "item " + std::to_string(step.item);
     wxWindow* w = FindItem(dialog, step.item);

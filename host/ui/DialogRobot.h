@@ -14,6 +14,8 @@
 
 #include <wx/eventfilter.h>
 
+#include "base/HostError.h"
+
 class wxDialog;
 class wxWindow;
 
@@ -29,10 +31,10 @@ struct DialogStep {
     std::string option;    // the step as written on the command line, for messages: "--set 3=on"
 };
 
-// Turns ("set", "ITEM=VALUE") / ("press", "ITEM") pairs into steps. Returns "" or what is wrong,
-// naming the step.
-std::string ParseDialogSteps(const std::vector<std::pair<std::string, std::string>>& words,
-                             std::vector<DialogStep>& steps);
+// Turns ("set", "ITEM=VALUE") / ("press", "ITEM") pairs into steps. A failure's message names
+// the step.
+HostError ParseDialogSteps(const std::vector<std::pair<std::string, std::string>>& words,
+                           std::vector<DialogStep>& steps);
 
 // A step that saves a picture of the open dialog as a PNG file.
 DialogStep SnapshotStep(const std::string& pngPath);

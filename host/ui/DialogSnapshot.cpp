@@ -85,12 +85,15 @@ wxImage CaptionBar(const wxString& title, int width)
 
 }  // namespace
 
-std::string SaveDialogPicture(wxDialog* dialog, const std::string& pngPath)
+namespace zvhost {
+
+HostError SaveDialogPicture(wxDialog* dialog, const std::string& pngPath)
 {
-    if (!dialog || !dialog->IsShown()) return "there is no dialog on the screen to take a picture of";
+    if (!dialog || !dialog->IsShown())
+        return HostError{ErrorKind::NotFound, "there is no dialog on the screen to take a picture of"};
     LetLayoutFinish(dialog);
     wxImage body;
-    if (!DrawDialog(dialog, body)) return "the dialog could not be drawn for its picture";
+    if (!DrawDialog(dialog, body)) return HostError{ErrorKind::Io, "the dialog could not be drawn for its picture"};
     wxImage bar = CaptionBar(dialog->GetTitle(), body.GetWidth());
     wxImage picture(body.GetWidth(), bar.GetHeight() + body.GetHeight(), false);
     picture.Paste(bar, 0, 0);
@@ -98,6 +101,8 @@ std::string SaveDialogPicture(wxDialog* dialog, const std::string& pngPath)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxLogNull quiet;  // the failure is reported below, with the file's name
     if (!picture.SaveFile(wxString::FromUTF8(pngPath.c_str()), wxBITMAP_TYPE_PNG))
-        return "cannot write the picture " + pngPath;
-    return std::string();
+        return HostError{ErrorKind::Io, "cannot write the picture " + pngPath};
+    return {};
 }
+
+}  // namespace zvhost

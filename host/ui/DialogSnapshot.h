@@ -2,9 +2,15 @@
 #pragma once
 #include <string>
 
+#include "base/HostError.h"
+
 class wxDialog;
+
+namespace zvhost {
 
 // Lets the dialog finish painting, copies it from the screen and writes it as a PNG file with
 // a title bar showing the dialog's caption (the window manager's frame is not part of the
-// window). Returns "" or what went wrong, naming the file.
-std::string SaveDialogPicture(wxDialog* dialog, const std::string& pngPath);
+// window). A failure's message names the file.
+HostError SaveDialogPicture(wxDialog* dialog, const std::string& pngPath);
+
+}  // namespace zvhost

@@ -8,6 +8,7 @@
 #include "app/Host.h"
 #include "model/Document.h"
 #include "suites/HostSuites.h"
+#include "unit/HostErrorCompare.h"
 
 class PluginInHost : public ::testing::Test {
 protected:

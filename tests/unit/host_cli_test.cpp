@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
+#include "unit/HostErrorCompare.h"
 
 using namespace zvhost;
 

@@ -25,6 +25,7 @@
 #include "cli/Commands.h"
 #include "ui/DialogRobot.h"
 #include "app/Transcript.h"
+#include "unit/HostErrorCompare.h"
 
 using namespace zvhost;
 

@@ -343,10 +343,10 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     RegisterFileFormat("Layer Count Text", [](const Document& d, const std::string& path) {
         std::ofstream out(path);
         out << d.Layers().size() << "\n";
-        return out ? std::string() : "cannot write " + path;
+        return out ? HostError{} : HostError{ErrorKind::Io, "cannot write " + path};
     });
     RegisterFileFormat("Always Fails", [](const Document&, const std::string& path) {
-        return "cannot write " + path + ": disk full";
+        return HostError{ErrorKind::Io, "cannot write " + path + ": disk full"};
     });
     ai::int32 n = 0;
     ASSERT_EQ(formats->CountFileFormats(&n), kNoErr);

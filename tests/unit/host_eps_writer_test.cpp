@@ -12,6 +12,7 @@
 
 #include "formats/EpsWriter.h"
 #include "model/Document.h"
+#include "unit/HostErrorCompare.h"
 
 using namespace zvhost;
 
@@ -92,7 +93,7 @@ struct Fixture {
 std::string EpsOf(const Document& doc, std::vector<std::string>* notes = nullptr)
 {
     std::string text;
-    std::string err = EpsDocumentText(doc, "test.eps", text, notes);
+    HostError err = EpsDocumentText(doc, "test.eps", text, notes);
     EXPECT_EQ(err, "");
     return text;
 }
@@ -418,9 +419,10 @@ TEST(EpsWriter, AnImageThatCannotBeReadFailsTheWrite)
     image->name = "logo";
     f.doc.Adopt(std::move(image), kPlaceInsideOnTop, f.layer->group);
     std::string text;
-    std::string err = EpsDocumentText(f.doc, "t", text);
-    EXPECT_NE(err.find("placed image \"logo\""), std::string::npos) << err;
-    EXPECT_NE(err.find("/nonexistent/zv-missing.png"), std::string::npos) << err;
+    HostError err = EpsDocumentText(f.doc, "t", text);
+    EXPECT_NE(err.message.find("placed image \"logo\""), std::string::npos) << err;
+    EXPECT_NE(err.message.find("/nonexistent/zv-missing.png"), std::string::npos) << err;
+    EXPECT_EQ(err.kind, ErrorKind::NotFound);
 }
 
 TEST(EpsWriter, TextIsWrittenAsGlyphOutlines)
@@ -487,6 +489,7 @@ TEST(EpsWriter, WritesAtomicallyAndNamesTheFileWhenItCannot)
     std::remove(path.c_str());
     rmdir(dir);
 
-    std::string err = WriteEps(f.doc, "/nonexistent-dir/out.eps");
-    EXPECT_NE(err.find("/nonexistent-dir/out.eps"), std::string::npos) << err;
+    HostError err = WriteEps(f.doc, "/nonexistent-dir/out.eps");
+    EXPECT_NE(err.message.find("/nonexistent-dir/out.eps"), std::string::npos) << err;
+    EXPECT_EQ(err.kind, ErrorKind::Io);
 }

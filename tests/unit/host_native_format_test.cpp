@@ -13,6 +13,7 @@
 
 #include "base/AtomicFile.h"
 #include "formats/NativeDocument.h"
+#include "unit/HostErrorCompare.h"
 
 using namespace zvhost;
 
@@ -23,7 +24,8 @@ const unsigned char kPngSignatureForTest[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 
 
 std::string FileText(const std::string& path)
 {
-    std::string text, error;
+    std::string text;
+    HostError error;
     EXPECT_TRUE(ReadWholeFile(path, text, &error)) << error;
     return text;
 }
@@ -31,14 +33,14 @@ std::string FileText(const std::string& path)
 std::string Save(const Document& doc)
 {
     std::string text;
-    std::string error = NativeDocumentText(doc, text);
+    HostError error = NativeDocumentText(doc, text);
     EXPECT_EQ(error, "");
     return text;
 }
 
 std::unique_ptr<Document> Load(const std::string& text, const std::string& name = "doc.json")
 {
-    std::string error;
+    HostError error;
     auto doc = ReadNativeDocumentText(text, name, error);
     EXPECT_TRUE(doc) << error;
     return doc;
@@ -241,7 +243,7 @@ void ExpectSameDocument(const Document& a, const Document& b)
 TEST(NativeFormat, EveryKindOfArtAndColourIsWrittenBackByteForByte)
 {
     const std::string original = FileText(kFixture);
-    std::string error;
+    HostError error;
     auto doc = ReadNativeDocument(kFixture, error);
     ASSERT_TRUE(doc) << error;
     const std::string saved = Save(*doc);
@@ -258,12 +260,14 @@ TEST(NativeFormat, EveryKindOfArtAndColourIsWrittenBackByteForByte)
     EXPECT_EQ(FileText(out), saved);
     std::remove(out.c_str());
     rmdir(dir);
-    EXPECT_NE(WriteNativeDocument(*again, std::string(dir) + "/gone/x.json").find("/gone/x.json"), std::string::npos);
+    HostError gone = WriteNativeDocument(*again, std::string(dir) + "/gone/x.json");
+    EXPECT_NE(gone.message.find("/gone/x.json"), std::string::npos);
+    EXPECT_EQ(gone.kind, ErrorKind::Io);
 }
 
 TEST(NativeFormat, ReadsEveryFieldIntoTheModel)
 {
-    std::string error;
+    HostError error;
     auto doc = ReadNativeDocument(kFixture, error);
     ASSERT_TRUE(doc) << error;
     const Document& d = *doc;
@@ -607,8 +611,9 @@ TEST(NativeFormat, TheWriterRefusesWhatTheReaderCouldNotRead)
         ASSERT_TRUE(p);
         c.spoil(doc, p);
         std::string text;
-        std::string error = NativeDocumentText(doc, text);
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        HostError error = NativeDocumentText(doc, text);
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.kind, ErrorKind::BadInput) << c.what;
         EXPECT_TRUE(text.empty()) << c.what;
     }
 }
@@ -750,11 +755,54 @@ TEST(NativeFormat, MalformedDocumentsNameTheFileLineAndField)
          "doc.json:3: field \"symbols[0].art.children[0].symbol\": ", "found \"zz\""},
     };
     for (const Case& c : cases) {
-        std::string error;
+        HostError error;
         auto doc = ReadNativeDocumentText(c.text, "doc.json", error);
         EXPECT_FALSE(doc) << c.where;
-        EXPECT_EQ(error.rfind(c.where, 0), 0u) << "message: " << error << "\nexpected start: " << c.where;
-        EXPECT_NE(error.find(c.what), std::string::npos) << "message: " << error << "\nexpected: " << c.what;
+        EXPECT_EQ(error.message.rfind(c.where, 0), 0u) << "message: " << error << "\nexpected start: " << c.where;
+        EXPECT_NE(error.message.find(c.what), std::string::npos) << "message: " << error << "\nexpected: " << c.what;
+        EXPECT_EQ(error.kind, ErrorKind::BadInput) << c.where;
+    }
+}
+
+// The reader steps through strings with its own UTF-8 scanner, the writer checks text with the
+// shared validator: both must draw the line in the same place, or a document could be written that
+// does not read back, or read and then not be saved again.
+TEST(NativeFormat, ReaderAndWriterAgreeOnWhatIsUtf8)
+{
+    struct Case {
+        const char* bytes;
+        bool utf8;
+    } cases[] = {
+        {"\xC2\x80", true},         {"\xDF\xBF", true},         {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},     {"\xEE\x80\x80", true},     {"\xEF\xBF\xBF", true},
+        {"\xF0\x90\x80\x80", true}, {"\xF4\x8F\xBF\xBF", true},
+        // Overlong forms, surrogates, past U+10FFFF, cut short, stray bytes.
+        {"\xC0\x80", false},         {"\xC1\xBF", false},         {"\xE0\x9F\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false}, {"\xED\xA0\x80", false},     {"\xED\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false}, {"\xE2\x82", false},
+        {"\x80", false},             {"\xFF", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("a") + c.bytes + "b";
+        std::string hex;
+        for (unsigned char b : std::string(c.bytes)) hex += " " + std::to_string(b);
+
+        Document doc;
+        Layer* layer = doc.InsertLayer(nullptr, kPlaceBelowAll, "L");
+        doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group)->name = name;
+        std::string text;
+        HostError error = NativeDocumentText(doc, text);
+        EXPECT_EQ(!error, c.utf8) << hex << ": " << error;
+
+        error = {};
+        auto read = ReadNativeDocumentText(WithArt("{\"type\": \"group\", \"name\": \"" + name + "\"}"), "doc.json", error);
+        ASSERT_EQ(read != nullptr, c.utf8) << hex << ": " << error;
+        if (read) {
+            EXPECT_EQ(read->Layers()[0]->group->firstChild->next->name, name) << hex;
+        } else {
+            EXPECT_NE(error.message.find("expected UTF-8 text inside a string"), std::string::npos)
+                << hex << ": " << error;
+        }
     }
 }
 
@@ -806,9 +854,9 @@ TEST(NativeFormat, AnUnknownFieldIsRefusedWhereverItIs)
             at = end == std::string::npos ? steps.size() : end;
         }
         path += path.empty() ? "zzExtra" : ".zzExtra";
-        std::string error;
+        HostError error;
         EXPECT_FALSE(ReadNativeDocumentText(text, "doc.json", error)) << place;
         const std::string start = "doc.json:" + std::to_string(line) + ": field \"" + path + "\": unknown field";
-        EXPECT_EQ(error.rfind(start, 0), 0u) << "message: " << error << "\nexpected start: " << start;
+        EXPECT_EQ(error.message.rfind(start, 0), 0u) << "message: " << error << "\nexpected start: " << start;
     }
 }

@@ -12,6 +12,7 @@
 #include "formats/DocumentReader.h"
 #include "formats/PdfContentRewrite.h"
 #include "formats/PdfImport.h"
+#include "unit/HostErrorCompare.h"
 #include "unit/ImportedArt.h"
 
 using namespace zvhost;
@@ -24,7 +25,7 @@ const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/fixtures/pdf/
 
 struct Imported {
     std::unique_ptr<Document> doc;
-    std::string error;
+    HostError error;
     std::vector<std::string> warnings;
 };
 
@@ -380,7 +381,8 @@ TEST(PdfImport, UnreadableFilesAreRefusedNamingThem)
         std::string path = kFixtures + c.file;
         r.doc = ReadDocument(path, r.error, r.warnings);
         EXPECT_FALSE(r.doc) << c.file;
-        EXPECT_EQ(r.error.rfind(path + ": " + c.message, 0), 0u) << r.error;
+        EXPECT_EQ(r.error.message.rfind(path + ": " + c.message, 0), 0u) << r.error;
+        EXPECT_EQ(r.error.kind, ErrorKind::BadInput) << c.file;
     }
 }
 

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "app/PreferenceStore.h"
+#include "unit/HostErrorCompare.h"
 
+using zvhost::ErrorKind;
+using zvhost::HostError;
 using zvhost::PreferenceStore;
 
 namespace {
@@ -59,9 +62,10 @@ TEST(PreferenceStore, DamagedFileIsReportedWithItsName)
     make.Put("Zelvane", "x", 1);  // creates the folder and file
     std::ofstream(path) << "{ \"Zelvane\": { \"x\": 1 ";
     PreferenceStore store(path);
-    std::string err = store.Load();
-    EXPECT_NE(err.find(path), std::string::npos) << err;
-    EXPECT_NE(err.find("not valid JSON"), std::string::npos) << err;
+    HostError err = store.Load();
+    EXPECT_NE(err.message.find(path), std::string::npos) << err;
+    EXPECT_NE(err.message.find("not valid JSON"), std::string::npos) << err;
+    EXPECT_EQ(err.kind, ErrorKind::BadInput);
 }
 
 TEST(PreferenceStore, CommandLineValuesAreTyped)

@@ -14,6 +14,7 @@
 #include "formats/SvgGeometry.h"
 #include "formats/SvgImport.h"
 #include "formats/SvgStyle.h"
+#include "unit/HostErrorCompare.h"
 #include "unit/ImportedArt.h"
 
 using namespace zvhost;
@@ -28,7 +29,7 @@ constexpr double kMm = 72 / 25.4;
 
 struct Imported {
     std::unique_ptr<Document> doc;
-    std::string error;
+    HostError error;
     std::vector<std::string> warnings;
 };
 
@@ -602,7 +603,7 @@ TEST(SvgImport, DamagedOrForeignFilesAreRefusedWithTheLine)
     for (const Case& c : cases) {
         Imported r = ImportText(c.text);
         EXPECT_FALSE(r.doc) << c.text;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.text << ": " << r.error;
+        EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.text << ": " << r.error;
     }
 }
 
@@ -618,7 +619,7 @@ TEST(DocumentReader, PicksTheReaderByContent)
               "");
     ASSERT_EQ(WriteFileAtomically(base + "/doc.svg", R"({"format": "zvdoc", "version": 1, "layers": [{"title": "L"}]})"), "");
     ASSERT_EQ(WriteFileAtomically(base + "/junk.svg", "GIF89a...."), "");
-    std::string error;
+    HostError error;
     std::vector<std::string> warnings;
     std::unique_ptr<Document> a = ReadDocument(base + "/drawing.json", error, warnings);
     ASSERT_TRUE(a) << error;
@@ -628,10 +629,12 @@ TEST(DocumentReader, PicksTheReaderByContent)
     EXPECT_EQ(b->Layers()[0]->title, "L");
     std::unique_ptr<Document> c = ReadDocument(base + "/junk.svg", error, warnings);
     EXPECT_FALSE(c);
-    EXPECT_NE(error.find("junk.svg: not a document zvhost can read"), std::string::npos) << error;
+    EXPECT_NE(error.message.find("junk.svg: not a document zvhost can read"), std::string::npos) << error;
+    EXPECT_EQ(error.kind, ErrorKind::BadInput);
     std::unique_ptr<Document> d = ReadDocument(base + "/missing.svg", error, warnings);
     EXPECT_FALSE(d);
-    EXPECT_NE(error.find("missing.svg"), std::string::npos) << error;
+    EXPECT_NE(error.message.find("missing.svg"), std::string::npos) << error;
+    EXPECT_EQ(error.kind, ErrorKind::NotFound);
     for (const char* f : {"/drawing.json", "/doc.svg", "/junk.svg"}) std::remove((base + f).c_str());
     rmdir(dir);
 }

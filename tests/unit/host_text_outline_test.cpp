@@ -16,6 +16,7 @@
 #include "model/Document.h"
 #include "suites/HostSuites.h"
 #include "text/TextOutliner.h"
+#include "unit/HostErrorCompare.h"
 
 using namespace zvhost;
 
@@ -90,7 +91,7 @@ std::vector<GlyphOutline> OutlineOf(const std::string& text, const std::string& 
     t.origin = origin;
     t.matrix = matrix;
     std::vector<GlyphOutline> glyphs;
-    std::string error;
+    HostError error;
     EXPECT_TRUE(OutlineText(t, glyphs, &error, info)) << error;
     return glyphs;
 }
@@ -356,9 +357,10 @@ TEST(TextOutline, UnusableNumbersAreRefusedWithAReason)
         t.matrix = c.m;
         t.origin = c.origin;
         std::vector<GlyphOutline> glyphs;
-        std::string error;
+        HostError error;
         EXPECT_FALSE(OutlineText(t, glyphs, &error)) << c.word;
-        EXPECT_NE(error.find(c.word), std::string::npos) << error;
+        EXPECT_NE(error.message.find(c.word), std::string::npos) << error;
+        EXPECT_EQ(error.kind, ErrorKind::BadInput) << c.word;
         EXPECT_TRUE(glyphs.empty());
     }
 }
@@ -443,7 +445,7 @@ TEST_F(TextSuites, CreateOutlinePutsTheGlyphsInAGroupDirectlyAboveTheText)
 
     // The same geometry the outliner gives, painted as the text, filled by the non-zero rule.
     std::vector<GlyphContour> expected;
-    std::string error;
+    HostError error;
     ASSERT_TRUE(OutlineTextArt(*text, expected, &error)) << error;
     ASSERT_EQ(expected.size(), paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -544,7 +546,7 @@ TEST_F(TextSuites, ConvertToNativeGivesAGroupHoldingAnEqualTextFrame)
     AIArtHandle outlines = nullptr;
     ASSERT_EQ(textFrame->CreateOutline(frame, &outlines), kNoErr);
     std::vector<GlyphContour> expected;
-    std::string error;
+    HostError error;
     ASSERT_TRUE(OutlineTextArt(*old, expected, &error)) << error;
     size_t paths = 0;
     Document::Walk(outlines, [&](ArtObject* a) { return paths += a->type == kPathArt, true; });
