@@ -272,22 +272,19 @@ void ImportDevice::drawMaskedImage(GfxState* state, Object*, Stream* str, int wi
                                    GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth, int maskHeight,
                                    bool maskInvert, bool)
 {
-    if (fSuppress) return;
-    FlushText(state);
-    std::string what = Describe(width, height, colorMap);
-    Pixels pixels;
-    std::string why;
-    if (!DecodeImage(str, width, height, colorMap, nullptr, pixels, why) ||
-        !ApplyMask(maskStr, maskWidth, maskHeight, maskInvert, nullptr, pixels, why)) {
-        fWarnings.Warn("image", what + ": " + why + " (not imported)");
-        return;
-    }
-    PlaceImage(state, pixels, what);
+    DrawImageWithMask(state, str, width, height, colorMap, maskStr, maskWidth, maskHeight, maskInvert, nullptr);
 }
 
 void ImportDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
                                        GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth,
                                        int maskHeight, GfxImageColorMap* maskColorMap, bool)
+{
+    DrawImageWithMask(state, str, width, height, colorMap, maskStr, maskWidth, maskHeight, false, maskColorMap);
+}
+
+void ImportDevice::DrawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                                     Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                                     GfxImageColorMap* maskColorMap)
 {
     if (fSuppress) return;
     FlushText(state);
@@ -295,7 +292,7 @@ void ImportDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* str, in
     Pixels pixels;
     std::string why;
     if (!DecodeImage(str, width, height, colorMap, nullptr, pixels, why) ||
-        !ApplyMask(maskStr, maskWidth, maskHeight, false, maskColorMap, pixels, why)) {
+        !ApplyMask(maskStr, maskWidth, maskHeight, maskInvert, maskColorMap, pixels, why)) {
         fWarnings.Warn("image", what + ": " + why + " (not imported)");
         return;
     }
