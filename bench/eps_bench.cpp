@@ -8,36 +8,22 @@
 // (default: the temporary folder) three times and prints the best time and the file size; then,
 // unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. --keep
 // leaves the files in DIR.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "base/FindProgram.h"
 #include "formats/EpsWriter.h"
 
-extern char** environ;
-
 using namespace zvhost;
+using bench::Random;
+using bench::Stopwatch;
 
 namespace {
-
-struct Random {
-    unsigned long long state;
-    unsigned Next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (unsigned)(state >> 33);
-    }
-    int Below(int n) { return (int)(Next() % (unsigned)n); }
-    double Coordinate() { return (Next() % 600000) / 1000.0; }
-};
 
 std::unique_ptr<Document> BuildDocument(int paths)
 {
@@ -46,13 +32,9 @@ std::unique_ptr<Document> BuildDocument(int paths)
     Random rnd{4242};
     std::vector<CustomColor*> spots;
     const char* names[] = {"RawWhite", "CutContour", "Clear", "ZVW-MT-01A"};
-    for (int i = 0; i < 4; ++i) {
-        AICustomColor def{};
-        def.kind = kCustomFourColor;
-        def.f = {i * 0.2, 1 - i * 0.2, 0.1, 0};
-        def.flag = kCustomSpotColor;
-        spots.push_back(doc->NewCustomColor(names[i], def));
-    }
+    for (int i = 0; i < 4; ++i)
+        spots.push_back(doc->NewCustomColor(
+            names[i], AICustomColor{kCustomFourColor, {i * 0.2, 1 - i * 0.2, 0.1, 0}, {}, kCustomSpotColor}));
     Gradient* gradient = doc->NewGradient();
     std::vector<Layer*> layers;
     for (int i = 0; i < 3; ++i) layers.push_back(doc->InsertLayer(nullptr, kPlaceAboveAll, "Layer " + std::to_string(i)));
@@ -115,46 +97,12 @@ std::unique_ptr<Document> BuildDocument(int paths)
     return doc;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string FindGs()
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t colon = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start) + "/gs";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return std::string();
-}
-
-// Runs gs on `file`; its exit status, or -1.
-int RunGs(const std::string& gs, const std::string& file)
-{
-    std::vector<std::string> args = {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", file};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, gs.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string dir = bench::TemporaryFolder();
     bool useGs = true, keep = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
@@ -167,7 +115,7 @@ int main(int argc, char** argv)
         }
     }
     if (sizes.empty()) sizes = {10000, 100000};
-    std::string gs = useGs ? FindGs() : std::string();
+    std::string gs = useGs ? FindProgram("gs") : std::string();
 
     std::printf("%10s %12s %12s %14s\n", "paths", "write (s)", "size (MB)", "gs read (s)");
     for (int n : sizes) {
@@ -175,9 +123,9 @@ int main(int argc, char** argv)
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
         double best = 1e9;
         for (int run = 0; run < 3; ++run) {
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             HostError err = WriteEps(*doc, path);
-            double t = Seconds(t0);
+            double t = clock.Seconds();
             if (err) {
                 std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
                 return 1;
@@ -190,9 +138,9 @@ int main(int argc, char** argv)
         std::fclose(f);
         char gsTime[32] = "-";
         if (!gs.empty()) {
-            auto t0 = std::chrono::steady_clock::now();
-            int status = RunGs(gs, path);
-            double t = Seconds(t0);
+            Stopwatch clock;
+            int status = bench::RunProgram({gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path});
+            double t = clock.Seconds();
             if (status != 0) std::snprintf(gsTime, sizeof gsTime, "failed (%d)", status);
             else std::snprintf(gsTime, sizeof gsTime, "%.3f", t);
         }

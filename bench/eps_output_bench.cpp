@@ -11,15 +11,11 @@
 // `zvhost run DOC eps --pref PrintLayerCheck=true --output ...` (best of R runs, default 3, wall
 // clock), and times `gs -sDEVICE=nullpage` reading every written file once (total). --keep leaves
 // the documents and files in DIR (default: a new folder in the temporary folder).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -29,19 +25,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "BenchSupport.h"
+#include "base/FindProgram.h"
+
+using bench::Random;
+using bench::RunProgram;
+using bench::Stopwatch;
 
 namespace {
-
-struct Random {
-    unsigned long long state;
-    unsigned Next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (unsigned)(state >> 33);
-    }
-    int Below(int n) { return (int)(Next() % (unsigned)n); }
-};
 
 struct InkLayer {
     const char* title;
@@ -171,46 +162,6 @@ std::string BuildDocument(int paths)
     return out;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string FindOnPath(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t colon = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return std::string();
-}
-
-// Runs `args` with its output and errors going to `log`; the exit status, or -1.
-int Run(std::vector<std::string> args, const std::string& log)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid;
-    int status = 0;
-    bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&fa);
-    if (!started) return -1;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<std::string> FilesIn(const std::string& dir)
 {
     std::vector<std::string> names;
@@ -273,7 +224,7 @@ int main(int argc, char** argv)
     }
     bool ownDir = dir.empty();
     if (ownDir) {
-        std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/eps_output_bench-XXXXXX";
+        std::string base = bench::TemporaryFolder() + "/eps_output_bench-XXXXXX";
         if (!mkdtemp(&base[0])) {
             std::perror("eps_output_bench: mkdtemp");
             return 1;
@@ -287,7 +238,7 @@ int main(int argc, char** argv)
     std::string config = dir + "/config";
     mkdir(config.c_str(), 0755);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    std::string gs = useGs ? FindOnPath("gs") : std::string();
+    std::string gs = useGs ? zvhost::FindProgram("gs") : std::string();
     std::string log = dir + "/log.txt";
 
     std::printf("%8s %6s %12s %9s %10s %9s %12s %14s %12s\n", "paths", "files", "EPS bytes", "read (s)",
@@ -305,9 +256,9 @@ int main(int argc, char** argv)
         // every run.
         double readBest = 1e9;
         for (int r = 0; r < runs; ++r) {
-            auto t0 = std::chrono::steady_clock::now();
-            int status = Run({zvhost, "run", doc, "launcher"}, log);
-            double t = Seconds(t0);
+            Stopwatch clock;
+            int status = RunProgram({zvhost, "run", doc, "launcher"}, log);
+            double t = clock.Seconds();
             if (status != 0) {
                 std::fprintf(stderr, "eps_output_bench: zvhost run %s launcher failed (%d):\n", doc.c_str(), status);
                 ShowLog(log);
@@ -320,10 +271,10 @@ int main(int argc, char** argv)
         std::vector<std::string> files;
         for (int r = 0; r < runs; ++r) {
             RemoveFilesIn(out);
-            auto t0 = std::chrono::steady_clock::now();
-            int status = Run({zvhost, "run", doc, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/bench.eps"},
-                             log);
-            double t = Seconds(t0);
+            Stopwatch clock;
+            int status = RunProgram(
+                {zvhost, "run", doc, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/bench.eps"}, log);
+            double t = clock.Seconds();
             files = FilesIn(out);
             if (status != 0 || files.size() != 8) {
                 std::fprintf(stderr, "eps_output_bench: zvhost run %s eps: status %d, %zu files:\n", doc.c_str(), status,
@@ -341,16 +292,16 @@ int main(int argc, char** argv)
 
         double gsTime = -1;
         if (!gs.empty()) {
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             for (const std::string& f : files) {
-                int status = Run({gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", f}, log);
+                int status = RunProgram({gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", f}, log);
                 if (status != 0) {
                     std::fprintf(stderr, "eps_output_bench: gs failed (%d) on %s:\n", status, f.c_str());
                     ShowLog(log);
                     return 1;
                 }
             }
-            gsTime = Seconds(t0);
+            gsTime = clock.Seconds();
         }
         char gsCol[32] = "-", ratioCol[32] = "-", gsPer[32] = "-";
         if (gsTime >= 0) {

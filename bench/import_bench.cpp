@@ -11,30 +11,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/AtomicFile.h"
 #include "formats/DocumentReader.h"
 #include "model/Document.h"
 
 using namespace zvhost;
+using bench::Random;
 
 namespace {
-
-struct Random {
-    unsigned long long state;
-    unsigned Next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (unsigned)(state >> 33);
-    }
-    double Coordinate() { return (Next() % 500000) / 1000.0 + 20; }
-};
 
 std::string SvgDrawing(int paths)
 {
@@ -49,7 +40,7 @@ std::string SvgDrawing(int paths)
         std::snprintf(buf, sizeof buf, "<g inkscape:groupmode=\"layer\" inkscape:label=\"Layer %d\">\n", layer + 1);
         s += buf;
         for (int i = layer; i < paths; i += 2) {
-            double x = r.Coordinate(), y = r.Coordinate();
+            double x = r.Coordinate(500, 20), y = r.Coordinate(500, 20);
             const char* fill = i % 3 == 0 ? "url(#RawWhite)" : "#3366cc";
             if (i % 10 == 0) {
                 std::snprintf(buf, sizeof buf,
@@ -74,7 +65,7 @@ std::string PdfFile(int paths)
     std::string content;
     char buf[256];
     for (int i = 0; i < paths; ++i) {
-        double x = r.Coordinate(), y = r.Coordinate();
+        double x = r.Coordinate(500, 20), y = r.Coordinate(500, 20);
         if (i % 3 == 0) {
             std::snprintf(buf, sizeof buf, "/CS0 cs 1 scn\n");
         } else {
@@ -134,9 +125,9 @@ double BestImport(const std::string& path, long expected)
     for (int run = 0; run < 3; ++run) {
         HostError error;
         std::vector<std::string> warnings;
-        auto start = std::chrono::steady_clock::now();
+        bench::Stopwatch clock;
         std::unique_ptr<Document> doc = ReadDocument(path, error, warnings);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = clock.Seconds();
         if (!doc) {
             std::fprintf(stderr, "import_bench: %s\n", error.message.c_str());
             std::exit(1);
@@ -156,8 +147,7 @@ double BestImport(const std::string& path, long expected)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    std::string dir = "/tmp";
-    if (const char* t = std::getenv("TMPDIR")) dir = t;
+    std::string dir = bench::TemporaryFolder();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
         else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));

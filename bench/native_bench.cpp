@@ -11,31 +11,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/AtomicFile.h"
 #include "formats/NativeDocument.h"
 
 using namespace zvhost;
+using bench::Random;
+using bench::Stopwatch;
 
 namespace {
-
-// A small deterministic generator, so that every run times the same documents.
-struct Random {
-    unsigned long long state;
-    unsigned Next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (unsigned)(state >> 33);
-    }
-    int Below(int n) { return (int)(Next() % (unsigned)n); }
-    double Coordinate() { return (Next() % 600000) / 1000.0; }  // 0..600 pt, three decimals
-};
 
 std::unique_ptr<Document> BuildDocument(int paths)
 {
@@ -43,13 +33,9 @@ std::unique_ptr<Document> BuildDocument(int paths)
     doc->fileName = "bench.ai";
     Random rnd{12345};
     std::vector<CustomColor*> colors;
-    for (int i = 0; i < 8; ++i) {
-        AICustomColor def{};
-        def.kind = kCustomFourColor;
-        def.f = {i / 8.0, 1 - i / 8.0, 0.25, 0};
-        def.flag = kCustomSpotColor;
-        colors.push_back(doc->NewCustomColor("Spot " + std::to_string(i), def));
-    }
+    for (int i = 0; i < 8; ++i)
+        colors.push_back(doc->NewCustomColor("Spot " + std::to_string(i),
+                                             AICustomColor{kCustomFourColor, {i / 8.0, 1 - i / 8.0, 0.25, 0}, {}, kCustomSpotColor}));
     Gradient* gradient = doc->NewGradient();
     gradient->name = "ramp";
     std::vector<Layer*> layers;
@@ -120,14 +106,12 @@ std::unique_ptr<Document> BuildDocument(int paths)
     return doc;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    std::string dir = bench::TemporaryFolder();
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) {
             dir = argv[++i];
@@ -153,14 +137,14 @@ int main(int argc, char** argv)
         std::unique_ptr<Document> doc = BuildDocument(n);
         double bestSave = 1e300, bestLoad = 1e300, bestText = 1e300, bestParse = 1e300;
         for (int run = 0; run < kRuns; ++run) {
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             HostError err = WriteNativeDocument(*doc, file);
-            auto t1 = std::chrono::steady_clock::now();
+            double ms = clock.Milliseconds();
             if (err) {
                 std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
-            bestSave = std::min(bestSave, Milliseconds(t1 - t0));
+            bestSave = std::min(bestSave, ms);
         }
         std::string saved;
         if (!ReadWholeFile(file, saved, nullptr)) {
@@ -171,37 +155,37 @@ int main(int argc, char** argv)
         for (int run = 0; run < kRuns; ++run) {
             loaded.reset();
             HostError err;
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             loaded = ReadNativeDocument(file, err);
-            auto t1 = std::chrono::steady_clock::now();
+            double ms = clock.Milliseconds();
             if (!loaded) {
                 std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
-            bestLoad = std::min(bestLoad, Milliseconds(t1 - t0));
+            bestLoad = std::min(bestLoad, ms);
         }
         std::string again;
         for (int run = 0; run < kRuns; ++run) {
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             HostError err = NativeDocumentText(*loaded, again);
-            auto t1 = std::chrono::steady_clock::now();
+            double ms = clock.Milliseconds();
             if (err || again != saved) {
                 std::fprintf(stderr, "native_bench: the loaded document of %d paths does not save to the same bytes\n", n);
                 return 1;
             }
-            bestText = std::min(bestText, Milliseconds(t1 - t0));
+            bestText = std::min(bestText, ms);
         }
         for (int run = 0; run < kRuns; ++run) {
             loaded.reset();
             HostError err;
-            auto t0 = std::chrono::steady_clock::now();
+            Stopwatch clock;
             loaded = ReadNativeDocumentText(saved, file, err);
-            auto t1 = std::chrono::steady_clock::now();
+            double ms = clock.Milliseconds();
             if (!loaded) {
                 std::fprintf(stderr, "native_bench: %s\n", err.message.c_str());
                 return 1;
             }
-            bestParse = std::min(bestParse, Milliseconds(t1 - t0));
+            bestParse = std::min(bestParse, ms);
         }
         std::printf("%9d %12zu %9.1f %9.1f %9.1f %9.1f %13.2f %13.2f\n", n, saved.size(), bestSave, bestLoad, bestText,
                     bestParse, bestSave * 1000.0 / n, bestLoad * 1000.0 / n);

@@ -4,7 +4,6 @@
 //
 //   revert_bench [paths] [changed] [rounds]     (defaults 100000 10 25)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,11 +13,11 @@
 #include "AIPath.h"
 #include "AIPathStyle.h"
 #include "AIUndo.h"
+#include "BenchSupport.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
 
 using namespace zvhost;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -45,8 +44,6 @@ T* Acquire(Host& host, const char* name, ai::int32 version)
     return static_cast<T*>(const_cast<void*>(p));
 }
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +56,7 @@ int main(int argc, char** argv)
     Host host(HostOptions{}, ui);
     RegisterHostSuites(host);
     auto built = std::make_unique<Document>();
-    Clock::time_point t0 = Clock::now();
+    bench::Stopwatch building;
     Layer* layer = built->InsertLayer(nullptr, kPlaceAboveAll, "Layer 1");
     std::vector<ArtObject*> all;
     all.reserve((size_t)paths);
@@ -72,7 +69,7 @@ int main(int argc, char** argv)
         p->closed = true;
         all.push_back(p);
     }
-    double buildMs = Micros(Clock::now() - t0) / 1000;
+    double buildMs = building.Milliseconds();
     host.SetCurrentDocument(std::move(built));
 
     auto* art = Acquire<AIArtSuite>(host, kAIArtSuite, kAIArtSuiteVersion);
@@ -100,9 +97,9 @@ int main(int argc, char** argv)
             else art->ReorderArt(a, kPlaceAboveAll, nullptr);
         }
         entries += host.CurrentDocument()->JournalSize();
-        Clock::time_point start = Clock::now();
+        bench::Stopwatch reverting;
         ASErr err = undo->UndoChanges();
-        times.push_back(Micros(Clock::now() - start));
+        times.push_back(reverting.Microseconds());
         if (err || host.CurrentDocument()->JournalSize() != 0) {
             std::fprintf(stderr, "revert_bench: UndoChanges failed with %d\n", (int)err);
             return 1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "base/FindProgram.h"
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
 #include "formats/NativeDocument.h"
@@ -32,24 +33,6 @@ bool ParseNumber(const std::string& text, double& value)
     errno = 0;
     value = std::strtod(text.c_str(), &end);
     return errno == 0 && end && *end == '\0' && std::isfinite(value);
-}
-
-// The full path of an executable found on $PATH, or "".
-std::string FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t colon = dirs.find(':', start);
-        std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty()) dir = ".";
-        std::string candidate = dir + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return std::string();
 }
 
 // Runs Ghostscript's png16m device on an EPS or PDF file (first page).

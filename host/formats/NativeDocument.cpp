@@ -53,29 +53,6 @@ bool IsBlendModeName(std::string_view name)
     return false;
 }
 
-AIPathStyle EmptyStyle()
-{
-    AIPathStyle s{};
-    s.fillPaint = false;
-    s.fill.color = NoColor();
-    s.strokePaint = false;
-    s.stroke.color = NoColor();
-    s.stroke.width = 1.0;
-    s.stroke.cap = kAIButtCap;
-    s.stroke.join = kAIMiterJoin;
-    s.stroke.miterLimit = 4.0;
-    s.resolution = 800.0;
-    return s;
-}
-
-AIPathStyle DefaultCurrentStyle()
-{
-    AIPathStyle s = EmptyStyle();
-    s.strokePaint = true;
-    s.stroke.color = GrayColor(1.0);
-    return s;
-}
-
 bool SameColor(const AIColor& a, const AIColor& b)
 {
     if (a.kind != b.kind) return false;

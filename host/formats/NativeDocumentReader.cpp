@@ -134,7 +134,7 @@ std::unique_ptr<ArtObject> MakeArt(int type)
     switch (type) {
     case kPathArt: {
         auto p = std::make_unique<PathArt>();
-        p->style = native::EmptyStyle();
+        p->style = UnpaintedPathStyle();
         return p;
     }
     case kCompoundPathArt: return std::make_unique<CompoundPathArt>();
@@ -142,7 +142,7 @@ std::unique_ptr<ArtObject> MakeArt(int type)
     case kTextFrameArt:
     case kLegacyTextArt: {
         auto t = std::make_unique<TextArt>((ai::int16)type);
-        t->style = native::EmptyStyle();
+        t->style = UnpaintedPathStyle();
         return t;
     }
     case kPlacedArt:
@@ -425,7 +425,7 @@ bool Reader::ReadPaint(AIColor& color)
 
 void Reader::ReadStyle(AIPathStyle& s)
 {
-    s = native::EmptyStyle();
+    s = UnpaintedPathStyle();
     p.BeginObject("a style object {\"fill\": ..., \"stroke\": ..., ...}");
     uint32_t seen = 0;
     std::string_view key;
@@ -925,7 +925,7 @@ std::unique_ptr<Document> Reader::Read()
     size_t slash = fPathName.rfind('/');
     fDoc->fileName = slash == std::string::npos ? fPathName : fPathName.substr(slash + 1);
     fDoc->artboards = {{native::kDefaultArtboard}};
-    fDoc->currentStyle = native::DefaultCurrentStyle();
+    fDoc->currentStyle = DefaultPathStyle();
 
     // Where each top-level field is; they are read below in an order where names are defined
     // before they are used.

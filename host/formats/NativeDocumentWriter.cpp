@@ -258,7 +258,7 @@ void Writer::Color(const AIColor& c, bool allowGradient, const char* field)
 void Writer::Style(const AIPathStyle& raw)
 {
     const AIPathStyle s = Normalized(raw);
-    const AIPathStyle e = native::EmptyStyle();
+    const AIPathStyle e = UnpaintedPathStyle();
     const AIStrokeStyle& k = s.stroke;
     bool first = true;
     out += '{';
@@ -418,7 +418,7 @@ void Writer::Art(const ArtObject* a, int indent)
             Key(first, "closed");
             out += "true";
         }
-        if (!native::SameStyle(Normalized(p->style), native::EmptyStyle())) {
+        if (!native::SameStyle(Normalized(p->style), UnpaintedPathStyle())) {
             Key(first, "style");
             path.PushKey("style");
             Style(p->style);
@@ -484,7 +484,7 @@ void Writer::Art(const ArtObject* a, int indent)
             Key(first, "matrix");
             Matrix(t->matrix, "matrix");
         }
-        if (!native::SameStyle(Normalized(t->style), native::EmptyStyle())) {
+        if (!native::SameStyle(Normalized(t->style), UnpaintedPathStyle())) {
             Key(first, "style");
             path.PushKey("style");
             Style(t->style);
@@ -773,7 +773,7 @@ void Writer::Write()
         LineKey(first, 1, "swatches");
         Swatches();
     }
-    if (!native::SameStyle(Normalized(d.currentStyle), native::DefaultCurrentStyle())) {
+    if (!native::SameStyle(Normalized(d.currentStyle), DefaultPathStyle())) {
         LineKey(first, 1, "currentStyle");
         path.PushKey("currentStyle");
         Style(d.currentStyle);

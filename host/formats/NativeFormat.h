@@ -32,12 +32,8 @@ bool IsBlendModeName(std::string_view name);
 // The artboard of a file that lists none (US Letter).
 constexpr AIRealRect kDefaultArtboard{0, 792, 612, 0};
 
-// A "style" object's defaults: nothing painted, 1 pt butt-capped mitered stroke settings, miter
-// limit 4, no dash, non-zero winding, not a clipping path, output resolution 800.
-AIPathStyle EmptyStyle();
-// The document's style for new paths when the file has no "currentStyle": EmptyStyle() with a
-// black stroke.
-AIPathStyle DefaultCurrentStyle();
+// A "style" object's fields default to UnpaintedPathStyle() (model/Art.h); a document without a
+// "currentStyle" has DefaultPathStyle(), a black stroke.
 bool SameColor(const AIColor& a, const AIColor& b);
 bool SameStyle(const AIPathStyle& a, const AIPathStyle& b);
 

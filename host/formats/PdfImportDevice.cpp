@@ -233,12 +233,8 @@ ArtObject* ImportDevice::Place(std::unique_ptr<ArtObject> art, const Container& 
 
 AIPathStyle ImportDevice::BaseStyle() const
 {
-    AIPathStyle style{};
-    style.fill.color.kind = kNoneColor;
-    style.stroke.color.kind = kNoneColor;
-    style.stroke.width = 1;
-    style.stroke.miterLimit = 10;
-    style.resolution = 800;
+    AIPathStyle style = UnpaintedPathStyle();
+    style.stroke.miterLimit = 10;  // PDF's default
     return style;
 }
 

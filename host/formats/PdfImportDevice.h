@@ -128,6 +128,13 @@ private:
     void PushClip(std::vector<Outline> outlines, bool evenOdd);
     void FlushText(GfxState* state);
     void PlaceImage(GfxState* state, struct Pixels& pixels, const std::string& what);
+    // Places what was decoded, or names the image and `why` not in a warning.
+    void PlaceDecodedImage(GfxState* state, bool decoded, struct Pixels& pixels, const std::string& what,
+                           const std::string& why);
+    // An image with a stencil mask (`maskColorMap` null; `maskInvert` flips it) or a soft mask.
+    void DrawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                           Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                           GfxImageColorMap* maskColorMap);
     std::string FontName(GfxState* state) const;
     // Shadings as model gradients (PdfImportShading.cpp).
     bool GradientStops(GfxUnivariateShading* shading, double startRamp, double endRamp,

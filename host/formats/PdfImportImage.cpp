@@ -235,11 +235,8 @@ void ImportDevice::drawImage(GfxState* state, Object*, Stream* str, int width, i
         fWarnings.Warn("image colour", what + " is imported as an RGB picture (the model holds PNG images)");
     Pixels pixels;
     std::string why;
-    if (!DecodeImage(str, width, height, colorMap, maskColors, pixels, why)) {
-        fWarnings.Warn("image", what + ": " + why + " (not imported)");
-        return;
-    }
-    PlaceImage(state, pixels, what);
+    bool decoded = DecodeImage(str, width, height, colorMap, maskColors, pixels, why);
+    PlaceDecodedImage(state, decoded, pixels, what, why);
 }
 
 void ImportDevice::drawImageMask(GfxState* state, Object*, Stream* str, int width, int height, bool invert, bool, bool)
@@ -253,11 +250,8 @@ void ImportDevice::drawImageMask(GfxState* state, Object*, Stream* str, int widt
     fWarnings.Warn("image colour", what + " is imported as an RGB picture in its fill colour");
     Pixels pixels;
     std::string why;
-    if (!DecodeStencil(str, width, height, invert, color, pixels, why)) {
-        fWarnings.Warn("image", what + ": " + why + " (not imported)");
-        return;
-    }
-    PlaceImage(state, pixels, what);
+    bool decoded = DecodeStencil(str, width, height, invert, color, pixels, why);
+    PlaceDecodedImage(state, decoded, pixels, what, why);
 }
 
 void ImportDevice::setSoftMaskFromImageMask(GfxState*, Object*, Stream*, int width, int height, bool, bool, double*)
@@ -272,34 +266,35 @@ void ImportDevice::drawMaskedImage(GfxState* state, Object*, Stream* str, int wi
                                    GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth, int maskHeight,
                                    bool maskInvert, bool)
 {
-    if (fSuppress) return;
-    FlushText(state);
-    std::string what = Describe(width, height, colorMap);
-    Pixels pixels;
-    std::string why;
-    if (!DecodeImage(str, width, height, colorMap, nullptr, pixels, why) ||
-        !ApplyMask(maskStr, maskWidth, maskHeight, maskInvert, nullptr, pixels, why)) {
-        fWarnings.Warn("image", what + ": " + why + " (not imported)");
-        return;
-    }
-    PlaceImage(state, pixels, what);
+    DrawImageWithMask(state, str, width, height, colorMap, maskStr, maskWidth, maskHeight, maskInvert, nullptr);
 }
 
 void ImportDevice::drawSoftMaskedImage(GfxState* state, Object*, Stream* str, int width, int height,
                                        GfxImageColorMap* colorMap, bool, Stream* maskStr, int maskWidth,
                                        int maskHeight, GfxImageColorMap* maskColorMap, bool)
 {
+    DrawImageWithMask(state, str, width, height, colorMap, maskStr, maskWidth, maskHeight, false, maskColorMap);
+}
+
+void ImportDevice::DrawImageWithMask(GfxState* state, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                                     Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert,
+                                     GfxImageColorMap* maskColorMap)
+{
     if (fSuppress) return;
     FlushText(state);
     std::string what = Describe(width, height, colorMap);
     Pixels pixels;
     std::string why;
-    if (!DecodeImage(str, width, height, colorMap, nullptr, pixels, why) ||
-        !ApplyMask(maskStr, maskWidth, maskHeight, false, maskColorMap, pixels, why)) {
-        fWarnings.Warn("image", what + ": " + why + " (not imported)");
-        return;
-    }
-    PlaceImage(state, pixels, what);
+    bool decoded = DecodeImage(str, width, height, colorMap, nullptr, pixels, why) &&
+                   ApplyMask(maskStr, maskWidth, maskHeight, maskInvert, maskColorMap, pixels, why);
+    PlaceDecodedImage(state, decoded, pixels, what, why);
+}
+
+void ImportDevice::PlaceDecodedImage(GfxState* state, bool decoded, Pixels& pixels, const std::string& what,
+                                     const std::string& why)
+{
+    if (decoded) PlaceImage(state, pixels, what);
+    else fWarnings.Warn("image", what + ": " + why + " (not imported)");
 }
 
 }  // namespace zvhost::pdf

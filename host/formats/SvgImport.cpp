@@ -798,12 +798,7 @@ bool Importer::PaintColor(const Paint& paint, const Style& style, const Matrix& 
 AIPathStyle Importer::PathStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
                                 const xmlNode* n, double& opacity)
 {
-    AIPathStyle style{};
-    style.fill.color.kind = kNoneColor;
-    style.stroke.color.kind = kNoneColor;
-    style.stroke.width = 1;
-    style.stroke.miterLimit = 4;
-    style.resolution = 800;
+    AIPathStyle style = UnpaintedPathStyle();
     style.fillPaint = PaintColor(s.fill, s, ctm, geometry, n, "fill", style.fill.color);
     if (!style.fillPaint) style.fill.color.kind = kNoneColor;
     style.evenodd = s.evenOdd;
@@ -1410,12 +1405,7 @@ void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& 
         }
     };
     collect(clip, m, clipStyle, 0);
-    AIPathStyle style{};
-    style.fill.color.kind = kNoneColor;
-    style.stroke.color.kind = kNoneColor;
-    style.stroke.width = 1;
-    style.stroke.miterLimit = 4;
-    style.resolution = 800;
+    AIPathStyle style = UnpaintedPathStyle();
     style.clip = true;
     style.evenodd = evenOdd;
     if (pieces.empty()) {

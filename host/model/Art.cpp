@@ -25,13 +25,13 @@ AIColor CMYKColor(double cy, double m, double y, double k)
     return c;
 }
 
-AIPathStyle DefaultPathStyle()
+AIPathStyle UnpaintedPathStyle()
 {
     AIPathStyle s{};
     s.fillPaint = false;
     s.fill.color = NoColor();
-    s.strokePaint = true;
-    s.stroke.color = GrayColor(1.0);  // black
+    s.strokePaint = false;
+    s.stroke.color = NoColor();
     s.stroke.width = 1.0;
     s.stroke.cap = kAIButtCap;
     s.stroke.join = kAIMiterJoin;
@@ -40,4 +40,22 @@ AIPathStyle DefaultPathStyle()
     return s;
 }
 
+AIPathStyle DefaultPathStyle()
+{
+    AIPathStyle s = UnpaintedPathStyle();
+    s.strokePaint = true;
+    s.stroke.color = GrayColor(1.0);  // black
+    return s;
+}
+
 }  // namespace zvhost
+
+void TextArt::CopyContent(const TextArt& other)
+{
+    text = other.text;
+    font = other.font;
+    size = other.size;
+    origin = other.origin;
+    matrix = other.matrix;
+    style = other.style;
+}

@@ -74,6 +74,9 @@ struct TextArt : ArtObject {
     AIRealPoint origin{0, 0};  // baseline start of the first line
     AIRealMatrix matrix{1, 0, 0, 1, 0, 0};
     AIPathStyle style{};  // text paint
+
+    // Takes `other`'s text, font, size, placement and paint (not its type, name or attributes).
+    void CopyContent(const TextArt& other);
 };
 
 // Placed (kPlacedArt, a linked file) or raster art (kRasterArt, embedded pixels).
@@ -108,6 +111,10 @@ struct OpaqueArt : ArtObject {
 namespace zvhost {
 
 // Default style of new paths: black 1 pt stroke, no fill.
+// Nothing painted; a stroke, once painted, 1 pt wide with butt caps and mitred joins (limit 4), no
+// dash; non-zero winding; not a clipping path; output resolution 800.
+AIPathStyle UnpaintedPathStyle();
+// A new path's style: UnpaintedPathStyle() with a black stroke.
 AIPathStyle DefaultPathStyle();
 AIColor NoColor();
 AIColor GrayColor(double gray);

@@ -30,13 +30,7 @@ std::unique_ptr<ArtObject> CloneNode(const ArtObject* a)
     case kTextFrameArt:
     case kLegacyTextArt: {
         auto t = std::make_unique<TextArt>(a->type);
-        const auto* s = static_cast<const TextArt*>(a);
-        t->text = s->text;
-        t->font = s->font;
-        t->size = s->size;
-        t->origin = s->origin;
-        t->matrix = s->matrix;
-        t->style = s->style;
+        t->CopyContent(*static_cast<const TextArt*>(a));
         c = std::move(t);
         break;
     }

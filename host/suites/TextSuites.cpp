@@ -71,12 +71,7 @@ ASErr ConvertToNative(AIArtHandle legacyText, ai::int32 /*option*/, AIArtHandle*
     ArtObject* group = doc->NewArt(kGroupArt, kPlaceAbove, legacyText);
     if (!group) return kBadParameterErr;
     auto* frame = static_cast<TextArt*>(doc->NewArt(kTextFrameArt, kPlaceInsideOnTop, group));
-    frame->text = legacy->text;
-    frame->font = legacy->font;
-    frame->size = legacy->size;
-    frame->origin = legacy->origin;
-    frame->matrix = legacy->matrix;
-    frame->style = legacy->style;
+    frame->CopyContent(*legacy);
     frame->name = legacy->name;
     frame->opacity = legacy->opacity;
     frame->blend = legacy->blend;

@@ -22,9 +22,9 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include "app/Transcript.h"
 #include "cli/Commands.h"
 #include "ui/DialogRobot.h"
-#include "app/Transcript.h"
 #include "unit/HostErrorCompare.h"
 
 using namespace zvhost;

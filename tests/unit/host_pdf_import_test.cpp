@@ -18,16 +18,13 @@
 using namespace zvhost;
 using zvtest::AnchorBounds;
 using zvtest::Children;
+using zvtest::HasWarning;
+using zvtest::Imported;
+using zvtest::Joined;
 
 namespace {
 
 const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/fixtures/pdf/";
-
-struct Imported {
-    std::unique_ptr<Document> doc;
-    HostError error;
-    std::vector<std::string> warnings;
-};
 
 Imported Import(const std::string& name)
 {
@@ -41,18 +38,6 @@ const AIPathStyle& Style(const ArtObject* art)
 {
     if (art->type == kCompoundPathArt) return static_cast<const PathArt*>(art->firstChild)->style;
     return static_cast<const PathArt*>(art)->style;
-}
-
-std::string Joined(const std::vector<std::string>& v)
-{
-    std::string s;
-    for (const std::string& w : v) s += w + "\n";
-    return s;
-}
-
-bool HasWarning(const std::vector<std::string>& warnings, const std::string& part)
-{
-    return Joined(warnings).find(part) != std::string::npos;
 }
 
 void ExpectRect(const AIRealRect& r, double l, double t, double rt, double b, const std::string& what)

@@ -20,18 +20,15 @@
 using namespace zvhost;
 using zvtest::AnchorBounds;
 using zvtest::Children;
+using zvtest::HasWarning;
+using zvtest::Imported;
+using zvtest::Joined;
 using zvhost::svg::Point;
 
 namespace {
 
 const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/fixtures/svg/";
 constexpr double kMm = 72 / 25.4;
-
-struct Imported {
-    std::unique_ptr<Document> doc;
-    HostError error;
-    std::vector<std::string> warnings;
-};
 
 Imported ImportFile(const std::string& name)
 {
@@ -46,20 +43,6 @@ Imported ImportText(const std::string& text)
     Imported r;
     r.doc = ReadSvgDocumentText(text, "/tmp/inline.svg", r.error, r.warnings);
     return r;
-}
-
-bool HasWarning(const std::vector<std::string>& warnings, const std::string& part)
-{
-    for (const std::string& w : warnings)
-        if (w.find(part) != std::string::npos) return true;
-    return false;
-}
-
-std::string Joined(const std::vector<std::string>& v)
-{
-    std::string s;
-    for (const std::string& x : v) s += x + "\n";
-    return s;
 }
 
 // The point of a subpath's cubic piece `k` at parameter t.

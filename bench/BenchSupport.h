@@ -1,0 +1,43 @@
+// What the timing programs share: a deterministic random source (every run times the same
+// documents), a clock, the temporary folder, and starting other programs with an argument vector.
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A linear congruential generator: the same seed gives the same documents on every machine.
+struct Random {
+    unsigned long long state;
+    unsigned Next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (unsigned)(state >> 33);
+    }
+    int Below(int n) { return (int)(Next() % (unsigned)n); }
+    // From `from` up to `from + span` points, in thousandths.
+    double Coordinate(unsigned span = 600, double from = 0) { return (Next() % (span * 1000)) / 1000.0 + from; }
+};
+
+// Time since it was made (or last restarted).
+class Stopwatch {
+public:
+    void Restart() { fStart = std::chrono::steady_clock::now(); }
+    double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - fStart).count(); }
+    double Milliseconds() const { return Seconds() * 1e3; }
+    double Microseconds() const { return Seconds() * 1e6; }
+
+private:
+    std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
+};
+
+// $TMPDIR, or /tmp.
+std::string TemporaryFolder();
+
+// Runs `args` (args[0] is the program's path) and waits for it. Its output and errors go to the
+// file `log`, or stay on this program's when `log` is empty. The exit status, or -1 when it could
+// not be started or did not exit.
+int RunProgram(std::vector<std::string> args, const std::string& log = std::string());
+
+}  // namespace bench
