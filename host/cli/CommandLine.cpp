@@ -41,6 +41,7 @@ const char* UsageText()
            "  --transcript FILE.json records alerts, dialogs, choices, files and preferences\n"
            "  --plugins DIR          the Plug-ins folder (default: $ZVHOST_PLUGINS, else beside zvhost)\n"
            "  --host-version M.m     the host version reported to plug-ins (default 17.0)\n"
+           "  --                     ends the options (for a document whose name starts with -)\n"
            "\n"
            "exit status: 0 done, 1 after an error alert, 3 after a caution or a cancelled or silent stop,\n"
            "2 for a usage error or an unreadable document.\n"
@@ -49,8 +50,19 @@ const char* UsageText()
 
 HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
 {
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // "--" ends the options: what follows is a command or a file, whatever it looks like.
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (out.subcommand.empty()) out.subcommand = a;
+            else out.args.push_back(a);
+            continue;
+        }
         std::string value;
         bool hasInline = false;
         if (a.rfind("--", 0) == 0) {

@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
+#include "cli/SelectOption.h"
 #include "formats/NativeDocument.h"
 #include "ui/DialogRobot.h"
 #include "ui/GuiInteraction.h"
@@ -90,11 +91,6 @@ int RunCommand(const CommandLine& cl)
         ReportError(err);
         return 2;
     }
-    // Options whose machinery is not in this build are refused rather than ignored.
-    if (!cl.select.empty()) {
-        std::fprintf(stderr, "zvhost: --select needs the art selection machinery, which this build does not have yet\n");
-        return 2;
-    }
     if (command == "taper") {
         std::fprintf(stderr, "zvhost: taper is run from the launcher panel, which this build does not have yet\n");
         return 2;
@@ -107,6 +103,10 @@ int RunCommand(const CommandLine& cl)
     std::vector<std::string> importWarnings;
     std::unique_ptr<Document> doc = ReadCommandDocument(docPath, &importWarnings);
     if (!doc) return 2;
+    if (HostError err = ApplySelectOptions(*doc, cl.select)) {
+        ReportError(err);
+        return 2;
+    }
 
     BatchInteraction batch;
     batch.answer = cl.answer;

@@ -30,6 +30,17 @@ TEST(CommandLine, ParsesRunWithOptionsInAnyPosition)
     EXPECT_TRUE(*cl.answer);
 }
 
+// "--" ends the options, so a document whose name starts with "-" can be given.
+TEST(CommandLine, DoubleDashEndsTheOptions)
+{
+    const char* argv[] = {"zvhost", "run", "--output", "o.eps", "--", "-doc.json", "--eps", "--"};
+    CommandLine cl;
+    ASSERT_EQ(ParseCommandLine(sizeof argv / sizeof *argv, argv, cl), "");
+    EXPECT_EQ(cl.subcommand, "run");
+    EXPECT_EQ(cl.args, (std::vector<std::string>{"-doc.json", "--eps", "--"}));
+    EXPECT_EQ(*cl.output, "o.eps");
+}
+
 TEST(CommandLine, RejectsBadOptionsWithAReason)
 {
     struct Case {
