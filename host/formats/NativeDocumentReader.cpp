@@ -302,6 +302,7 @@ private:
     void ReadGradients();
     void ReadSwatches();
     void ReadSymbols();
+    void RefuseSymbolCycles();
     void ReadLayers();
     void ReadLayerGroup(GroupArt* group);
 
@@ -987,7 +988,71 @@ std::unique_ptr<Document> Reader::Read()
             p.FailAtPath(use.line, use.path, "expected the name of a symbol listed in \"symbols\", found " + Quoted(use.name));
         use.art->symbol = it->second;
     }
+    RefuseSymbolCycles();
     return std::move(fDoc);
+}
+
+// The symbols whose instances `symbol`'s art holds, directly (plug-in art's groups included).
+std::vector<const Symbol*> SymbolsUsedBy(const Symbol& symbol)
+{
+    std::vector<const Symbol*> used;
+    std::vector<const ArtObject*> stack{symbol.art};
+    while (!stack.empty()) {
+        const ArtObject* art = stack.back();
+        stack.pop_back();
+        if (art->type == kSymbolArt) {
+            if (const Symbol* s = static_cast<const SymbolArt*>(art)->symbol) used.push_back(s);
+        } else if (art->type == kPluginArt) {
+            const auto* plugin = static_cast<const PluginArtObject*>(art);
+            for (const ArtObject* group : {plugin->result, plugin->edit})
+                if (group) stack.push_back(group);
+        }
+        for (const ArtObject* child = art->firstChild; child; child = child->next) stack.push_back(child);
+    }
+    return used;
+}
+
+// A symbol whose art holds an instance of itself, directly or through other symbols, would be
+// drawn without end: such a document is refused, naming the symbols of the cycle.
+void Reader::RefuseSymbolCycles()
+{
+    enum Mark { kUnseen, kOnPath, kDone };
+    std::unordered_map<const Symbol*, Mark> marks;
+    for (const Symbol* start : fDoc->Symbols()) {  // in the document's order, so the message is stable
+        if (marks[start] != kUnseen) continue;
+        // Depth-first with its own stack: symbols may chain as long as a document says.
+        struct Frame {
+            const Symbol* symbol;
+            std::vector<const Symbol*> used;
+            size_t next;
+        };
+        std::vector<Frame> path{{start, SymbolsUsedBy(*start), 0}};
+        marks[start] = kOnPath;
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.used.size()) {
+                marks[top.symbol] = kDone;
+                path.pop_back();
+                continue;
+            }
+            const Symbol* target = top.used[top.next++];
+            Mark& mark = marks[target];
+            if (mark == kDone) continue;
+            if (mark == kOnPath) {
+                std::string cycle;
+                bool inCycle = false;
+                for (const Frame& f : path) {
+                    if (f.symbol == target) inCycle = true;
+                    if (inCycle) cycle += Quoted(f.symbol->name) + " → ";
+                }
+                cycle += Quoted(target->name);
+                throw FormatError{fPathName + ": the symbol " + Quoted(target->name) + " holds an instance of itself (" +
+                                  cycle + "); a symbol cannot contain itself"};
+            }
+            mark = kOnPath;
+            path.push_back({target, SymbolsUsedBy(*target), 0});
+        }
+    }
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, AIP
     return true;
 }
 
+// How deep groups, symbol instances and plug-in art may nest in a walk: far more than any drawing
+// needs, and little enough of the stack that no document can exhaust it.
+constexpr int kMaxPaintDepth = 1000;
+
 class Walker {
 public:
     explicit Walker(PaintSink& sink) : fSink(sink) {}
@@ -51,6 +55,16 @@ public:
     void Art(const ArtObject& art, const AIRealMatrix& m, bool checkHidden = true)
     {
         if (checkHidden && (art.attributes & kArtHidden)) return;
+        if (fDepth >= kMaxPaintDepth) {
+            fSink.Skip(art, "nested more than " + std::to_string(kMaxPaintDepth) +
+                                " levels deep (groups, symbols and plug-in art together)", Box());
+            return;
+        }
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(fDepth);
         switch (art.type) {
         case kGroupArt:
             fSink.BeginArt(art);
@@ -144,6 +158,7 @@ public:
 
 private:
     PaintSink& fSink;
+    int fDepth = 0;
 };
 
 }  // namespace
