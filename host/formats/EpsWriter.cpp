@@ -206,7 +206,7 @@ public:
     HostError error;  // the first failure that stops the writing
     BoundsTracker bounds;
 
-    void BeginArt(const ArtObject& art) override
+    void BeginArt(const ArtObject& art, const AIRealMatrix& /*m*/) override
     {
         if (art.opacity < 1 || (!art.blend.empty() && art.blend != "normal"))
             Note("opacity and blending modes cannot be written to PostScript; art is written opaque "

@@ -67,7 +67,7 @@ public:
         } level(fDepth);
         switch (art.type) {
         case kGroupArt:
-            fSink.BeginArt(art);
+            fSink.BeginArt(art, m);
             Group(static_cast<const GroupArt&>(art), m);
             fSink.EndArt(art);
             break;
@@ -83,14 +83,14 @@ public:
                 fSink.Skip(art, error, Box());
                 break;
             }
-            fSink.BeginArt(art);
+            fSink.BeginArt(art, m);
             fSink.PaintPath(art, outline, style, m);
             fSink.EndArt(art);
             break;
         }
         case kPlacedArt:
         case kRasterArt:
-            fSink.BeginArt(art);
+            fSink.BeginArt(art, m);
             fSink.PaintImage(static_cast<const ImageArt&>(art), m);
             fSink.EndArt(art);
             break;
@@ -100,7 +100,7 @@ public:
                 fSink.Skip(art, "the symbol instance has no symbol", Box());
                 break;
             }
-            fSink.BeginArt(art);
+            fSink.BeginArt(art, m);
             Art(*s.symbol->art, Concat(s.matrix, m));
             fSink.EndArt(art);
             break;
@@ -108,7 +108,7 @@ public:
         case kPluginArt: {
             const PluginArtObject& p = static_cast<const PluginArtObject&>(art);
             if (!p.result) break;
-            fSink.BeginArt(art);
+            fSink.BeginArt(art, m);
             Art(*p.result, m);
             fSink.EndArt(art);
             break;

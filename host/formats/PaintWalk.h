@@ -32,8 +32,9 @@ public:
     virtual ~PaintSink() = default;
     virtual void BeginLayer(const Layer&) {}
     virtual void EndLayer(const Layer&) {}
-    // Around each drawn object, groups included (opacity and blending apply here).
-    virtual void BeginArt(const ArtObject&) {}
+    // Around each drawn object, groups included (opacity and blending apply here). `m` maps the
+    // art's coordinates to the page (a symbol instance's matrix, else identity).
+    virtual void BeginArt(const ArtObject& /*art*/, const AIRealMatrix& /*m*/) {}
     virtual void EndArt(const ArtObject&) {}
     // Painting is limited to the inside of `clip` until the matching PopClip.
     virtual void PushClip(const Outline& clip, bool evenOdd) = 0;

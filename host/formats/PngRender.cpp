@@ -92,11 +92,24 @@ public:
         fOutlineMode = fTemplate = false;
     }
 
-    void BeginArt(const ArtObject& art) override
+    void BeginArt(const ArtObject& art, const AIRealMatrix& m) override
     {
         bool grouped = !fOutlineMode && (art.opacity < 1 || (!art.blend.empty() && art.blend != "normal"));
         fGrouped.push_back(grouped);
-        if (grouped) cairo_push_group(fCr);
+        if (!grouped) return;
+        // The group's surface covers the art, not the canvas: cairo sizes it to the clip.
+        cairo_save(fCr);
+        Box b = ArtOutputBounds(art);
+        if (!b.empty && !IsIdentity(m)) b = MapBox(b, m);
+        if (b.empty) {
+            cairo_rectangle(fCr, 0, 0, 0, 0);
+        } else {
+            const double margin = 2 / fPixelsPerPoint;  // antialiasing reaches a pixel past the edge
+            cairo_rectangle(fCr, b.left - margin, b.bottom - margin, b.right - b.left + 2 * margin,
+                            b.top - b.bottom + 2 * margin);
+        }
+        cairo_clip(fCr);
+        cairo_push_group(fCr);
     }
 
     void EndArt(const ArtObject& art) override
@@ -108,6 +121,7 @@ public:
         cairo_set_operator(fCr, BlendOperator(art.blend));
         cairo_paint_with_alpha(fCr, Clamp01(art.opacity));
         cairo_set_operator(fCr, CAIRO_OPERATOR_OVER);
+        cairo_restore(fCr);
     }
 
     void PushClip(const Outline& clip, bool evenOdd) override

@@ -54,6 +54,18 @@ AIRealPoint Apply(const AIRealMatrix& m, AIRealPoint p)
     return AIRealPoint{m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }
 
+Box MapBox(const Box& box, const AIRealMatrix& m)
+{
+    Box out;
+    if (box.empty) return out;
+    for (AIRealPoint p : {AIRealPoint{box.left, box.bottom}, AIRealPoint{box.right, box.bottom},
+                          AIRealPoint{box.left, box.top}, AIRealPoint{box.right, box.top}}) {
+        AIRealPoint q = Apply(m, p);
+        out.Add(q.h, q.v);
+    }
+    return out;
+}
+
 bool Invert(const AIRealMatrix& m, AIRealMatrix& r)
 {
     double det = m.a * m.d - m.b * m.c;

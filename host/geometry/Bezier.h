@@ -62,6 +62,8 @@ bool IsIdentity(const AIRealMatrix& m);
 // `first` then `second` (a point goes through `first`, then through `second`).
 AIRealMatrix Concat(const AIRealMatrix& first, const AIRealMatrix& second);
 AIRealPoint Apply(const AIRealMatrix& m, AIRealPoint p);
+// The box around `box`'s corners mapped through `m` (empty stays empty).
+Box MapBox(const Box& box, const AIRealMatrix& m);
 // False when the matrix cannot be inverted.
 bool Invert(const AIRealMatrix& m, AIRealMatrix& inverse);
 // How much the matrix scales lengths on average (square root of its determinant's size).
