@@ -285,9 +285,9 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
     const std::string badGradient = EnglishText("kNotGradientSpecialLayerMsg");
     ASSERT_EQ(noData.find("(no "), std::string::npos) << noData;
     ASSERT_EQ(badGradient.find("(no "), std::string::npos) << badGradient;
-    char formatted[256];
-    std::snprintf(formatted, sizeof formatted, EnglishText("kErrorMsg").c_str(), 0x43414E54 /* the host's 'CANT' */);
-    const std::string writeFailed = formatted;
+    // The host's alert names the file and the reason (the file's name holds the time of day).
+    const std::string writeFailed = "cannot write " + fDir + "/out8/missing/print_ZV_LAYER_08_";
+    const std::string writeFailedEnd = ": No such file or directory";
 
     struct Case {
         const char* what;
@@ -299,6 +299,7 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         size_t filesWritten;       // in the output folder
         bool singleFileAtOutput;   // the one file is exactly the --output path
         bool missingFolder = false;  // the chosen path lies in a folder that does not exist
+        std::string alertEnd = "";   // when given, `alert` is how the alert starts and this how it ends
     } cases[] = {
         {"layered label", kLabel, true, true, 0, "", 8, false},
         {"one file", kLabel, false, true, 0, "", 1, true},
@@ -308,7 +309,7 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         {"art only on hidden layers", Fixture("eps_art_on_hidden_layers.json"), true, true, 1, noData, 0, false},
         {"spot gradient to grey", Fixture("eps_spot_gradient_to_grey.json"), true, true, 1, badGradient, 0, false},
         // Writing the first layer file fails after the layers were built and hidden.
-        {"write fails half-way", kLabel, true, true, 1, writeFailed, 0, false, true},
+        {"write fails half-way", kLabel, true, true, 1, writeFailed, 0, false, true, writeFailedEnd},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -340,8 +341,17 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         } else {
             ASSERT_EQ(transcript["alerts"].size(), 1u) << transcript["alerts"].dump();
             EXPECT_EQ(transcript["alerts"][0]["kind"], "error");
-            EXPECT_EQ(UnixLines(transcript["alerts"][0]["text"].get<std::string>()), c.alert);
+            const std::string text = UnixLines(transcript["alerts"][0]["text"].get<std::string>());
+            if (c.alertEnd.empty()) {
+                EXPECT_EQ(text, c.alert);
+            } else {
+                EXPECT_EQ(text.rfind(c.alert, 0), 0u) << text;
+                EXPECT_TRUE(text.size() >= c.alertEnd.size() &&
+                            text.compare(text.size() - c.alertEnd.size(), c.alertEnd.size(), c.alertEnd) == 0)
+                    << text;
+            }
             EXPECT_NE(UnixLines(r.err).find(c.alert), std::string::npos) << r.err;
+            EXPECT_NE(UnixLines(r.err).find(c.alertEnd), std::string::npos) << r.err;
             // These are found before the save dialog would open.
             if (!c.missingFolder) {
                 EXPECT_EQ(transcript["choosers"].size(), 0u) << transcript["choosers"].dump();
@@ -432,3 +442,4 @@ TEST_F(EpsOutput, LockedObjectPrintsAndStaysLocked)
     EXPECT_NEAR((double)w.InkedPixels(), 40.0 * 30.0, 40.0 + 30.0 + 1);
     EXPECT_EQ(Join(InkedPlates(plates)), "{RawWhite}");
 }
+
