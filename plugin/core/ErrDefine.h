@@ -27,6 +27,7 @@ enum : ASErr {
     kErrHasEffectsArt = 28693,
     kErrAllSelectArtPrintOff = 28694,
     kErrAllSelectArtOpenPath = 28695,
+    kErrOutputPath = 28696,  // the chosen output path is empty or does not fit the path buffers
     kErrNoMenuGroup = FourCharCode(">MIT"),  // the host gave no menu group; no table row
 };
 
@@ -46,7 +47,7 @@ struct CautionMsgTblRow {
     CautionID id;
     const char* tag;
 };
-constexpr int kErrTblCount = 23;
+constexpr int kErrTblCount = 24;
 constexpr int kCautionMsgTblCount = 5;
 extern const ErrTblRow ErrTbl[kErrTblCount];
 extern const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount];
