@@ -52,4 +52,7 @@ enum : ASErr {
     kNoWindowErr = FourCharCode("!WIN"),
     kCanceledErr = FourCharCode("STOP"),
     kUnimplementedErr = FourCharCode("!IMP"),
+    // The host stopped the operation and has already told the user why (an error alert naming the
+    // file and the reason); the plug-in ends the command without an alert of its own.
+    kHostStoppedErr = 129,
 };

@@ -6,9 +6,21 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "AIUnicodeString.h"
+#include "app/JsonBytes.h"
 #include "base/AtomicFile.h"
+#include "base/JsonLimits.h"
 
 namespace zvhost {
+
+namespace {
+
+// Thrown by the parser callback when a value is nested too deep.
+struct TooDeep {};
+
+bool IsUTF8(const std::string& s) { return ai::IsValidUTF8(s.data(), s.size()); }
+
+}  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : fPath(std::move(path)) {}
 
@@ -32,16 +44,29 @@ HostError PreferenceStore::Load()
     if (::stat(fPath.c_str(), &st) != 0 && errno == ENOENT) return {};
     std::string text;
     HostError error;
-    if (!ReadWholeFile(fPath, text, &error)) return error;
+    if (!ReadRegularFile(fPath, text, &error)) return error;
     try {
-        nlohmann::json parsed = nlohmann::json::parse(text);
+        // The parser builds the tree without recursion; the callback stops it at the depth limit
+        // before a hostile file can make the tree (or the file written back) huge.
+        auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            if ((event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start) &&
+                (size_t)depth >= kMaxJsonDepth)
+                throw TooDeep{};
+            return true;
+        };
+        nlohmann::json parsed = nlohmann::json::parse(text, limitDepth);
         if (!parsed.is_object())
             return HostError{ErrorKind::BadInput, fPath + ": the preference file must hold a JSON object"};
         for (auto it = parsed.begin(); it != parsed.end(); ++it)
             if (!it.value().is_object())
                 return HostError{ErrorKind::BadInput,
                                  fPath + ": preference prefix \"" + it.key() + "\" must hold an object of keys"};
+        if (HostError bad = DecodeByteStrings(parsed, fPath)) return bad;
         fData = std::move(parsed);
+    } catch (const TooDeep&) {
+        return HostError{ErrorKind::BadInput, fPath + ": expected at most " + std::to_string(kMaxJsonDepth) +
+                                                  " levels of nested arrays and objects"};
     } catch (const nlohmann::json::parse_error& e) {
         return HostError{ErrorKind::BadInput, fPath + ": not valid JSON (" + e.what() + ")"};
     }
@@ -101,7 +126,14 @@ ASErr PreferenceStore::GetString(const std::string& prefix, const std::string& k
 
 ASErr PreferenceStore::Put(const std::string& prefix, const std::string& key, const nlohmann::json& value)
 {
-    if (prefix.empty() && key.empty()) return kBadParameterErr;
+    if ((prefix.empty() && key.empty()) || !IsUTF8(prefix) || !IsUTF8(key)) return kBadParameterErr;
+    const nlohmann::json* old = Find(prefix, key);
+    if (old && *old == value && fFileCurrent) {
+        // Nothing changes, so the file is not written again; the setting is still reported.
+        fWriteError = {};
+        if (onChange) onChange(prefix, key, value);
+        return kNoErr;
+    }
     fData[prefix][key] = value;
     return Persist(prefix, key, value);
 }
@@ -112,8 +144,9 @@ ASErr PreferenceStore::Persist(const std::string& prefix, const std::string& key
     if (!fPath.empty()) {
         size_t slash = fPath.rfind('/');
         if (slash != std::string::npos) fWriteError = MakeDirectories(fPath.substr(0, slash));
-        if (!fWriteError) fWriteError = WriteFileAtomically(fPath, fData.dump(2) + "\n");
+        if (!fWriteError) fWriteError = WriteFileAtomically(fPath, JsonTextWithBytes(fData, 2));
     }
+    fFileCurrent = !fWriteError;
     if (onChange) onChange(prefix, key, value);
     return fWriteError ? kCantHappenErr : kNoErr;
 }

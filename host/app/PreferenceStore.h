@@ -1,6 +1,12 @@
 // The host's preference store: typed values under (prefix, key), kept in a JSON file
 // ({"prefix": {"key": value}}) and written through on every change, so nothing set by a confirmed
-// dialog is lost if the host stops later.
+// dialog is lost if the host stops later. Setting a value a key already holds does not rewrite the
+// file.
+//
+// String values are bytes: one that is not valid UTF-8 is kept in the file as {"bytes": "…"} with
+// \xHH escapes (app/JsonBytes.h) and reads back as the same bytes. Prefixes and keys are UTF-8.
+// Only a regular file is read, and values nested deeper than kMaxJsonDepth are refused, as the
+// native document reader refuses them.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,6 +24,7 @@ public:
     explicit PreferenceStore(std::string path = std::string());
 
     // Reads the file; a missing file is an empty store. A failure's message names the file.
+    // Something other than a regular file at the path is a failure (it is not opened for a wait).
     HostError Load();
     const std::string& Path() const { return fPath; }
 
@@ -25,6 +32,7 @@ public:
     ASErr GetInteger(const std::string& prefix, const std::string& key, ai::int32& value) const;
     ASErr GetReal(const std::string& prefix, const std::string& key, double& value) const;
     ASErr GetString(const std::string& prefix, const std::string& key, std::string& value) const;
+    // A prefix or key that is not valid UTF-8 is a bad parameter.
     ASErr Put(const std::string& prefix, const std::string& key, const nlohmann::json& value);
     ASErr Remove(const std::string& prefix, const std::string& key);
 
@@ -46,6 +54,7 @@ private:
     std::string fPath;
     nlohmann::json fData = nlohmann::json::object();
     HostError fWriteError;
+    bool fFileCurrent = true;  // the file holds fData (false after a failed write)
 };
 
 }  // namespace zvhost

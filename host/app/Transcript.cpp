@@ -1,5 +1,6 @@
 #include "app/Transcript.h"
 
+#include "app/JsonBytes.h"
 #include "base/AtomicFile.h"
 
 namespace zvhost {
@@ -101,7 +102,7 @@ nlohmann::json Transcript::ToJson() const
 
 HostError Transcript::WriteTo(const std::string& path) const
 {
-    return WriteFileAtomically(path, ToJson().dump(2) + "\n");
+    return WriteFileAtomically(path, JsonTextWithBytes(ToJson(), 2));
 }
 
 }  // namespace zvhost

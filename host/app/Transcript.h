@@ -1,7 +1,8 @@
 // What a run of the host showed and did: alerts, questions and their answers, file and folder
 // choices, dialogs opened and the steps applied to them, preference changes, files written,
 // plug-ins that failed to start. The command line writes it as JSON (--transcript) and derives
-// its exit status from it; tests assert on it.
+// its exit status from it; tests assert on it. File names and other texts that are not valid UTF-8
+// are written as {"bytes": …} objects (app/JsonBytes.h) that read back to the same bytes.
 #pragma once
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     const std::vector<std::string>& FilesWritten() const { return fFiles; }
 
     nlohmann::json ToJson() const;
-    // Writes the JSON to `path` (through a temporary file).
+    // Writes the JSON to `path` (through a temporary file), byte strings encoded.
     HostError WriteTo(const std::string& path) const;
 
 private:

@@ -1,8 +1,12 @@
 #include "base/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,48 +15,225 @@ namespace zvhost {
 
 namespace {
 
-HostError CannotWrite(const std::string& path)
+HostError CannotWrite(const std::string& path, int why)
 {
-    return HostError{ErrorKind::Io, "cannot write " + path + ": " + std::strerror(errno)};
+    return HostError{ErrorKind::Io, "cannot write " + path + ": " + std::strerror(why)};
 }
+
+HostError CannotWrite(const std::string& path) { return CannotWrite(path, errno); }
+
+const char* FileTypeName(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+HostError NotRegular(const std::string& path, mode_t mode)
+{
+    return HostError{ErrorKind::Io, "cannot write " + path + ": it is " + FileTypeName(mode) +
+                                        ", and only a regular file is replaced"};
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write to `path` replaces: `path` itself, or the file its symbolic links lead to.
+// Fails when that is something other than a regular file or a name not yet taken.
+HostError ResolveTarget(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) return {};  // a new file (also the missing target of a link)
+            return CannotWrite(path);
+        }
+        if (S_ISREG(st.st_mode)) return {};
+        if (!S_ISLNK(st.st_mode)) return NotRegular(path, st.st_mode);
+        if (hops >= 40) return CannotWrite(path, ELOOP);
+        char link[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (n < 0) return CannotWrite(path);
+        link[n] = '\0';
+        if (link[0] == '/') target = link;
+        else target = (target.find('/') == std::string::npos ? std::string() : FolderOf(target) + "/") + link;
+    }
+}
+
+// ---- temporaries removed when the process is interrupted
+
+constexpr int kSlots = 16;
+char gTempPaths[kSlots][PATH_MAX];
+// 0 free, 1 being filled, 2 holds a path the signal handler removes.
+std::atomic<int> gTempState[kSlots];
+struct sigaction gOldInt, gOldTerm;
+std::atomic<bool> gHandlersInstalled{false};
+
+// Async-signal-safe: only unlink, sigaction and raise.
+void RemoveTemporariesAndReraise(int sig)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (gTempState[i].load() == 2) ::unlink(gTempPaths[i]);
+    ::sigaction(sig, sig == SIGINT ? &gOldInt : &gOldTerm, nullptr);
+    ::raise(sig);
+}
+
+void InstallHandlers()
+{
+    bool expected = false;
+    if (!gHandlersInstalled.compare_exchange_strong(expected, true)) return;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = RemoveTemporariesAndReraise;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction* old = sig == SIGINT ? &gOldInt : &gOldTerm;
+        if (::sigaction(sig, nullptr, old) != 0) continue;
+        // An ignored signal stays ignored; another handler runs after ours (it is put back).
+        if (old->sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+// The slot holding `path`, or -1 when all are taken (the temporary is then swept later).
+int RegisterTemporary(const std::string& path)
+{
+    if (path.size() >= PATH_MAX) return -1;
+    InstallHandlers();
+    for (int i = 0; i < kSlots; ++i) {
+        int free = 0;
+        if (!gTempState[i].compare_exchange_strong(free, 1)) continue;
+        std::memcpy(gTempPaths[i], path.c_str(), path.size() + 1);
+        gTempState[i].store(2);
+        return i;
+    }
+    return -1;
+}
+
+void UnregisterTemporary(int slot)
+{
+    if (slot >= 0) gTempState[slot].store(0);
+}
+
+constexpr char kTempMarker[] = ".zvtmp-";
 
 }  // namespace
 
+std::string TemporaryNameTemplate(const std::string& base, long pid)
+{
+    std::string tail = std::string(kTempMarker) + std::to_string(pid) + "-XXXXXX";
+    size_t room = NAME_MAX - 1 - tail.size();
+    return "." + base.substr(0, room) + tail;
+}
+
+bool IsTemporaryName(const std::string& name, long* pid)
+{
+    if (name.size() < 2 || name[0] != '.') return false;
+    size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string::npos || marker == 0) return false;
+    size_t at = marker + sizeof kTempMarker - 1;
+    size_t dash = name.find('-', at);
+    if (dash == std::string::npos || dash == at || dash - at > 10) return false;
+    long id = 0;
+    for (size_t i = at; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        id = id * 10 + (name[i] - '0');
+    }
+    if (name.size() - dash - 1 != 6) return false;
+    for (size_t i = dash + 1; i < name.size(); ++i) {
+        char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    if (pid) *pid = id;
+    return id > 0;
+}
+
+void SweepStaleTemporaries(const std::string& dir, std::time_t now)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const long self = (long)::getpid();
+    while (struct dirent* e = ::readdir(d)) {
+        long pid = 0;
+        if (!IsTemporaryName(e->d_name, &pid) || pid == self) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        long age = (long)(now - st.st_mtime);
+        bool writerGone = pid <= INT_MAX && ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+        if (age >= kStaleSeconds || (writerGone && age >= kStaleGoneSeconds)) ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 HostError WriteFileAtomically(const std::string& path, const std::string& contents)
 {
-    std::string dir = ".";
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = dir + "/." + base + ".XXXXXX";
-    std::string tmp = tmpl;
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0) return CannotWrite(path);
+    if (path.empty()) return HostError{ErrorKind::BadInput, "cannot write a file without a name"};
+    std::string target;
+    if (HostError error = ResolveTarget(path, target)) return error;
+    const std::string dir = FolderOf(target);
+    SweepStaleTemporaries(dir, std::time(nullptr));
+    std::string tmp = (target.find('/') == std::string::npos ? std::string() : dir + "/") +
+                      TemporaryNameTemplate(NameOf(target), (long)::getpid());
+    // Signals wait while the temporary is created and registered, so none is left unregistered.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &block, &old);
+    int fd = ::mkstemp(&tmp[0]);
+    const int mkstempErrno = errno;
+    int slot = fd >= 0 ? RegisterTemporary(tmp) : -1;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (fd < 0) return CannotWrite(path, mkstempErrno);
+    auto fail = [&](int why) {
+        ::unlink(tmp.c_str());
+        UnregisterTemporary(slot);
+        return CannotWrite(path, why);
+    };
     const char* p = contents.data();
     size_t left = contents.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            HostError error = CannotWrite(path);
+            int why = errno;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            return error;
+            return fail(why);
         }
         p += n;
         left -= (size_t)n;
     }
     fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        HostError error = CannotWrite(path);
-        ::unlink(tmp.c_str());
-        return error;
+    if (::fsync(fd) != 0) {
+        int why = errno;
+        ::close(fd);
+        return fail(why);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        HostError error = CannotWrite(path);
+    if (::close(fd) != 0) return fail(errno);
+    // Checked again just before the rename: what took the name meanwhile is not replaced either.
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         ::unlink(tmp.c_str());
-        return error;
+        UnregisterTemporary(slot);
+        return NotRegular(path, st.st_mode);
     }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
+    UnregisterTemporary(slot);
     return {};
 }
 
@@ -76,6 +257,34 @@ bool ReadWholeFile(const std::string& path, std::string& contents, HostError* er
         if (error) *error = HostError{ErrorKind::Io, "cannot read " + path + ": read error"};
         return false;
     }
+    return true;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& contents, HostError* error)
+{
+    // O_NONBLOCK: opening a FIFO does not wait for a writer; it is then refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    auto failed = [&](ErrorKind kind, const std::string& why) {
+        if (error) *error = HostError{kind, "cannot read " + path + ": " + why};
+        if (fd >= 0) ::close(fd);
+        return false;
+    };
+    if (fd < 0) return failed(errno == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return failed(ErrorKind::Io, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return failed(ErrorKind::BadInput, std::string("it is ") + FileTypeName(st.st_mode));
+    contents.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(ErrorKind::Io, std::strerror(errno));
+        }
+        contents.append(buf, (size_t)n);
+    }
+    ::close(fd);
     return true;
 }
 

@@ -1,17 +1,42 @@
 // Writing a whole file so that a reader never sees half of it: write a temporary file in the
-// target folder, flush it, then rename it over the target.
+// target's folder, flush it, then rename it over the target.
+//
+// Temporary files are named ".<name>.zvtmp-<pid>-<XXXXXX>", the name cut short so that the
+// temporary name is no longer than NAME_MAX wherever the final name fits. While one exists its
+// path is registered: SIGINT and SIGTERM remove the registered temporaries before the signal takes
+// its course. Temporaries of that pattern left behind by a process that was killed harder are
+// removed by the next write into the same folder (only regular files, and only once their writer
+// is gone or they have not changed for several minutes).
 #pragma once
+#include <ctime>
 #include <string>
 
 #include "base/HostError.h"
 
 namespace zvhost {
 
+// Writes `contents` to `path`. Only a regular file is replaced; a symbolic link is followed to the
+// file it names (the link stays, that file is replaced); anything else at the path is refused.
 // Fails with a message naming the file and the reason.
 HostError WriteFileAtomically(const std::string& path, const std::string& contents);
 // Reads a whole file; false (and why in *error, when given) when it cannot.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error);
+// Like ReadWholeFile, but only a regular file is read: a FIFO or a device is refused without
+// opening it for a wait.
+[[nodiscard]] bool ReadRegularFile(const std::string& path, std::string& contents, HostError* error);
 // Creates `dir` and its parents.
 HostError MakeDirectories(const std::string& dir);
+
+// The temporary name WriteFileAtomically uses for the final name `base` in process `pid`, with
+// "XXXXXX" where mkstemp puts its random part.
+std::string TemporaryNameTemplate(const std::string& base, long pid);
+// Whether `name` is a temporary name of that pattern; its writer's process id goes to *pid.
+bool IsTemporaryName(const std::string& name, long* pid);
+// Removes the stale temporaries of our pattern in `dir`: regular files whose writer process is gone
+// (and that have not changed for kStaleGoneSeconds) or that have not changed for
+// kStaleSeconds. Never this process's own. `now` is the current time.
+void SweepStaleTemporaries(const std::string& dir, std::time_t now);
+constexpr long kStaleSeconds = 5 * 60;
+constexpr long kStaleGoneSeconds = 30;
 
 }  // namespace zvhost

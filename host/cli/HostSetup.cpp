@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "AIUnicodeString.h"
 #include "formats/DocumentReader.h"
 #include "suites/HostSuites.h"
 
@@ -60,6 +61,9 @@ HostError ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
             key = key.substr(slash + 1);
         }
         if (key.empty()) return HostError{ErrorKind::BadInput, "--pref " + kv.first + ": the key is empty"};
+        // Preference names are the plug-ins' names, always text; a value may be any bytes.
+        if (!ai::IsValidUTF8(kv.first.data(), kv.first.size()))
+            return HostError{ErrorKind::BadInput, "--pref " + kv.first + ": the key is not UTF-8 text"};
         if (store.Put(prefix, key, PreferenceStore::ParseCommandLineValue(kv.second)) != kNoErr)
             return InContext("--pref " + kv.first + ": ", store.WriteError());
     }

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/JsonLimits.h"
+
 namespace zvhost::native {
 
 // Thrown by the reader and the writer; `message` is complete ("card.json:12: layers[0].title: ...").
@@ -128,8 +130,8 @@ private:
     std::string fScratch;  // decoded strings that had escapes
 };
 
-// Deepest nesting of arrays and objects the reader accepts (protects the stack).
-constexpr size_t kMaxJsonDepth = 400;
+// Deepest nesting of arrays and objects the reader accepts: the host's one limit.
+using zvhost::kMaxJsonDepth;
 
 // ---- writing
 void AppendString(std::string& out, std::string_view s);  // quoted and escaped

@@ -1,6 +1,4 @@
 // The AI Document suite: the current document's settings, file, format and writing.
-#include <cstdio>
-
 #include "AIDocument.h"
 #include "formats/FormatRegistry.h"
 #include "suites/HostSuites.h"
@@ -99,6 +97,8 @@ ASErr SetDocumentFileFormatParameters(void* /*parameters*/)
 }
 
 // Writes a copy: the document keeps its own path, format and modified flag. Nothing is asked.
+// A failure is told to the user in an error alert that names the file and the reason; the answer
+// kHostStoppedErr then ends the plug-in's command without a second, less precise alert.
 ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean /*askForParameters*/)
 {
     ZV_REQUIRE_DOCUMENT(doc);
@@ -109,9 +109,9 @@ ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean 
     HostError error = format->write(*doc, path);
     Host* host = CurrentHost();
     if (error) {
-        std::fprintf(stderr, "zvhost: %s\n", error.message.c_str());
         host->GetTranscript().AddNote("writeFailed", error.message);
-        return kCantHappenErr;
+        host->ShowAlert(AlertKind::Error, error.message);
+        return kHostStoppedErr;
     }
     host->GetTranscript().AddFileWritten(path);
     return kNoErr;

@@ -70,8 +70,9 @@ ASErr GetString(const char* prefix, const char* suffix, char* value, size_t capa
 ASErr PutString(const char* prefix, const char* suffix, const char* value)
 {
     if (!Args(prefix, suffix) || !value) return kBadParameterErr;
-    // The store is UTF-8 JSON: bytes that are not UTF-8 are taken as Mac Roman.
-    return Store()->Put(prefix, suffix, ai::DisplayTextToUTF8(value));
+    // Kept as the bytes given (a file name is bytes); the store's file keeps what is not UTF-8
+    // in an escaped form that reads back the same.
+    return Store()->Put(prefix, suffix, std::string(value));
 }
 ASErr Remove(const char* prefix, const char* suffix)
 {

@@ -32,6 +32,7 @@ const ErrTblRow ErrTbl[kErrTblCount] = {
     {kErrHasEffectsArt, "<kHasEffectsArtErrMsg>"},
     {kErrAllSelectArtPrintOff, "<kAllSelectArtPrintOffErrMsg>"},
     {kErrAllSelectArtOpenPath, "<kAllSelectArtOpenPathErrMsg>"},
+    {kErrOutputPath, "<kOutputPathErrMsg>"},
 };
 
 const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount] = {

@@ -27,6 +27,7 @@ enum : ASErr {
     kErrHasEffectsArt = 28693,
     kErrAllSelectArtPrintOff = 28694,
     kErrAllSelectArtOpenPath = 28695,
+    kErrOutputPath = 28696,  // the chosen output path is empty or does not fit the path buffers
     kErrNoMenuGroup = FourCharCode(">MIT"),  // the host gave no menu group; no table row
 };
 
@@ -46,7 +47,7 @@ struct CautionMsgTblRow {
     CautionID id;
     const char* tag;
 };
-constexpr int kErrTblCount = 23;
+constexpr int kErrTblCount = 24;
 constexpr int kCautionMsgTblCount = 5;
 extern const ErrTblRow ErrTbl[kErrTblCount];
 extern const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount];
@@ -54,8 +55,8 @@ extern const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount];
 // Shows the error's translated text in an error alert; a code without a row is shown as the
 // "<kErrorMsg>" text with the number filled in.
 void ErrorAlert(ASErr code);
-// A code a host command answers when the user stopped it; like the silent cancel it is never shown.
-constexpr ASErr kHostStoppedErr = 129;
+// kHostStoppedErr (ASTypes.h), which a host operation answers when it stopped and has told the
+// user why, is like the silent cancel never shown.
 // Whether a raised code ends a command silently: the plug-in's cancel or a stop the host reported.
 bool IsSilentStop(ASErr code);
 // What a tool's recovery code does with a raised code: shows it unless it is 0 or a silent stop.

@@ -5,6 +5,8 @@
 
 #include <wx/datetime.h>
 
+#include "core/ErrDefine.h"
+#include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Preference.h"
 #include "core/Suites.h"
@@ -18,8 +20,10 @@ bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t
     if (sAIUser->PutFileDialog(ai::UnicodeString(title), ai::UnicodeString("EPS"), ai::UnicodeString(defaultName),
                                location, chosen) != kNoErr)
         return false;
-    std::string path = chosen.GetFullPath().as_Platform();
-    if (path.empty() || path.size() >= capacity) return false;  // a path the buffers cannot hold is not used
+    // The path's bytes as chosen: a file name need not be UTF-8 and is not re-encoded.
+    std::string path = chosen.GetFullPathUTF8();
+    // A path that names no file or that the buffers cannot hold is not used, and the user is told.
+    if (path.empty() || path.size() >= capacity) Exception(kErrOutputPath);
     std::memcpy(out, path.c_str(), path.size() + 1);
     PutStringPreference("ZVEpsFilePath", out);  // a failure to remember it is not shown
     return true;

@@ -8,8 +8,8 @@
 namespace ink {
 
 // The host's save dialog starting at the location remembered under "ZVEpsFilePath"; on OK the
-// full path goes to `out` (capacity bytes) and is remembered. False on Cancel, and for a path
-// that does not fit `out`.
+// full path goes to `out` (capacity bytes), exactly as chosen, and is remembered. False on Cancel.
+// An empty path or one that does not fit `out` raises kErrOutputPath (called in an error frame).
 bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity);
 // The local time of day.
 void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second);

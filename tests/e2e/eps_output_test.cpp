@@ -285,9 +285,9 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
     const std::string badGradient = EnglishText("kNotGradientSpecialLayerMsg");
     ASSERT_EQ(noData.find("(no "), std::string::npos) << noData;
     ASSERT_EQ(badGradient.find("(no "), std::string::npos) << badGradient;
-    char formatted[256];
-    std::snprintf(formatted, sizeof formatted, EnglishText("kErrorMsg").c_str(), 0x43414E54 /* the host's 'CANT' */);
-    const std::string writeFailed = formatted;
+    // The host's alert names the file and the reason (the file's name holds the time of day).
+    const std::string writeFailed = "cannot write " + fDir + "/out8/missing/print_ZV_LAYER_08_";
+    const std::string writeFailedEnd = ": No such file or directory";
 
     struct Case {
         const char* what;
@@ -299,6 +299,7 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         size_t filesWritten;       // in the output folder
         bool singleFileAtOutput;   // the one file is exactly the --output path
         bool missingFolder = false;  // the chosen path lies in a folder that does not exist
+        std::string alertEnd = "";   // when given, `alert` is how the alert starts and this how it ends
     } cases[] = {
         {"layered label", kLabel, true, true, 0, "", 8, false},
         {"one file", kLabel, false, true, 0, "", 1, true},
@@ -308,7 +309,7 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         {"art only on hidden layers", Fixture("eps_art_on_hidden_layers.json"), true, true, 1, noData, 0, false},
         {"spot gradient to grey", Fixture("eps_spot_gradient_to_grey.json"), true, true, 1, badGradient, 0, false},
         // Writing the first layer file fails after the layers were built and hidden.
-        {"write fails half-way", kLabel, true, true, 1, writeFailed, 0, false, true},
+        {"write fails half-way", kLabel, true, true, 1, writeFailed, 0, false, true, writeFailedEnd},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -340,8 +341,17 @@ TEST_F(EpsOutput, DocumentIsUnchangedAfterEveryOutcome)
         } else {
             ASSERT_EQ(transcript["alerts"].size(), 1u) << transcript["alerts"].dump();
             EXPECT_EQ(transcript["alerts"][0]["kind"], "error");
-            EXPECT_EQ(UnixLines(transcript["alerts"][0]["text"].get<std::string>()), c.alert);
+            const std::string text = UnixLines(transcript["alerts"][0]["text"].get<std::string>());
+            if (c.alertEnd.empty()) {
+                EXPECT_EQ(text, c.alert);
+            } else {
+                EXPECT_EQ(text.rfind(c.alert, 0), 0u) << text;
+                EXPECT_TRUE(text.size() >= c.alertEnd.size() &&
+                            text.compare(text.size() - c.alertEnd.size(), c.alertEnd.size(), c.alertEnd) == 0)
+                    << text;
+            }
             EXPECT_NE(UnixLines(r.err).find(c.alert), std::string::npos) << r.err;
+            EXPECT_NE(UnixLines(r.err).find(c.alertEnd), std::string::npos) << r.err;
             // These are found before the save dialog would open.
             if (!c.missingFolder) {
                 EXPECT_EQ(transcript["choosers"].size(), 0u) << transcript["choosers"].dump();
@@ -431,4 +441,70 @@ TEST_F(EpsOutput, LockedObjectPrintsAndStaysLocked)
     // 80 × 60 pt at 36 dpi, give or take the edge pixels.
     EXPECT_NEAR((double)w.InkedPixels(), 40.0 * 30.0, 40.0 + 30.0 + 1);
     EXPECT_EQ(Join(InkedPlates(plates)), "{RawWhite}");
+}
+
+// The path given is the file written, byte for byte, and the one remembered; a path the plug-in
+// cannot use is an error the user is told about, never a silent cancel.
+TEST_F(EpsOutput, OutputPathsAreUsedAsGiven)
+{
+    const std::string unusable = EnglishText("kOutputPathErrMsg");
+    ASSERT_EQ(unusable.find("(no "), std::string::npos) << unusable;
+    struct Case {
+        const char* what;
+        std::string name;  // in the case's output folder; "" for an empty --output
+        int status;
+        nlohmann::json inJson;  // the path as the transcript and the preference file hold it
+    } cases[] = {
+        {"not UTF-8", "bad\xff\xfename.eps", 0, {{"bytes", "/bad\\xff\\xfename.eps"}}},
+        {"UTF-8", "caf\xc3\xa9.eps", 0, "/caf\xc3\xa9.eps"},
+        {"longest name", std::string(251, 'n') + ".eps", 0, "/" + std::string(251, 'n') + ".eps"},
+        {"empty path", "", 1, nullptr},
+        {"path of 1,024 bytes", std::string(1024, 'p'), 1, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = fDir + "/paths" + std::to_string(++n);
+        ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+        std::string path = c.name.empty() ? std::string() : out + "/" + c.name;
+        if (c.name.size() >= 1024) path = out + "/" + c.name.substr(0, 1024 - out.size() - 1);
+        ProgramResult r = Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=false", "--output", path,
+                                  "--transcript", fDir + "/transcript.json"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        nlohmann::json transcript = nlohmann::json::parse(ReadFile(fDir + "/transcript.json"));
+        if (c.status == 0) {
+            EXPECT_EQ(FilesIn(out), std::vector<std::string>{c.name});
+            nlohmann::json expected = c.inJson;
+            if (expected.is_string()) expected = out + expected.get<std::string>();
+            else expected["bytes"] = out + expected["bytes"].get<std::string>();
+            nlohmann::json written = nlohmann::json::array();
+            written.push_back(expected);
+            EXPECT_EQ(transcript["filesWritten"], written);
+            nlohmann::json prefs = nlohmann::json::parse(ReadFile(fConfig + "/zvhost/preferences.json"));
+            EXPECT_EQ(prefs["Zelvane"]["ZVEpsFilePath"], expected);
+        } else {
+            EXPECT_EQ(FilesIn(out).size(), 0u);
+            ASSERT_EQ(transcript["alerts"].size(), 1u) << transcript["alerts"].dump();
+            EXPECT_EQ(transcript["alerts"][0]["kind"], "error");
+            EXPECT_EQ(UnixLines(transcript["alerts"][0]["text"].get<std::string>()), unusable);
+        }
+    }
+}
+
+// Bytes that are not UTF-8 in a preference value or in the transcript's own name do not stop the
+// run: both files are written and read back as JSON.
+TEST_F(EpsOutput, BytesInPreferencesAndTranscriptNames)
+{
+    std::string out = fDir + "/o\xff";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ProgramResult r = Zvhost({"run", kLabel, "eps", "--pref", "Foo=\xff", "--output", out + "/l.eps", "--transcript",
+                              out + "/t\xff.json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    nlohmann::json prefs = nlohmann::json::parse(ReadFile(fConfig + "/zvhost/preferences.json"));
+    EXPECT_EQ(prefs["Zelvane"]["Foo"], nlohmann::json({{"bytes", "\\xff"}}));
+    nlohmann::json transcript = nlohmann::json::parse(ReadFile(out + "/t\xff.json"));
+    nlohmann::json written = nlohmann::json::array();
+    written.push_back({{"bytes", fDir + "/o\\xff/l.eps"}});
+    EXPECT_EQ(transcript["filesWritten"], written);
+    EXPECT_EQ(transcript["exitStatus"], 0);
 }

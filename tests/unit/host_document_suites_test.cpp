@@ -379,6 +379,12 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
 
     EXPECT_EQ(document->WriteDocument(ai::FilePath(dir + "/x"), "No Such Format", false), kBadParameterErr);
     EXPECT_NE(document->WriteDocument(ai::FilePath(dir + "/y"), "Always Fails", false), kNoErr);
+    // The failure reaches the user with the file and the reason; the plug-in is told to stop
+    // without an alert of its own.
+    ASSERT_FALSE(host->GetTranscript().Alerts().empty());
+    EXPECT_EQ(host->GetTranscript().Alerts().back().kind, zvhost::AlertKind::Error);
+    EXPECT_EQ(host->GetTranscript().Alerts().back().text, "cannot write " + dir + "/y: disk full");
+    EXPECT_EQ(document->WriteDocument(ai::FilePath(dir + "/y"), "Always Fails", false), kHostStoppedErr);
     EXPECT_EQ(host->GetTranscript().FilesWritten().size(), 1u);
 
     // The EPS format is the host's writer.
