@@ -156,7 +156,7 @@ ASErr Host::SendMessage(SPPlugin* plugin, const char* caller, const char* select
     data->basic = Basic();
     EnterMessage();
     ASErr err = plugin->main(caller, selector, message);
-    LeaveMessage();
+    LeaveMessage(err);
     plugin->globals = data->globals;
     return err;
 }
@@ -365,6 +365,8 @@ Document* Host::DocumentOf(const ArtObject* art) const
 void Host::EnterMessage()
 {
     if (fMessageDepth++ > 0) return;
+    fJob = std::make_unique<FileJob>();
+    fErrorAlertsBefore = fTranscript.ErrorAlertCount();
     for (const auto& d : fDocuments)
         if (!d->InTransaction()) {
             d->BeginTransaction();
@@ -372,13 +374,49 @@ void Host::EnterMessage()
         }
 }
 
-void Host::LeaveMessage()
+void Host::LeaveMessage(ASErr result)
 {
     if (fMessageDepth == 0 || --fMessageDepth > 0) return;
+    EndFileJob(result);
     std::vector<Document*> ending;
     ending.swap(fMessageTransactions);
     for (Document* d : ending)
         if (IsOpen(d)) d->EndTransaction();
+}
+
+HostError Host::WriteOutputFile(const std::string& path, const std::string& contents)
+{
+    if (!fJob) {
+        if (HostError error = WriteFileAtomically(path, contents)) return error;
+        fTranscript.AddFileWritten(path);
+        return {};
+    }
+    return fJob->Add(path, contents);
+}
+
+void Host::AllowReplacing(const std::string& path)
+{
+    if (fJob) fJob->AllowReplacing(path);
+}
+
+void Host::EndFileJob(ASErr result)
+{
+    std::unique_ptr<FileJob> job = std::move(fJob);
+    if (!job || job->Empty()) return;
+    std::vector<std::string> paths = job->Paths();
+    const bool failed = result != kNoErr || job->Failed() || fTranscript.ErrorAlertCount() > fErrorAlertsBefore;
+    if (failed) {
+        job->Discard();
+        fTranscript.AddNote("filesDiscarded", paths);
+        return;
+    }
+    if (HostError error = job->Commit()) {
+        fTranscript.AddNote("filesDiscarded", paths);
+        ShowAlert(AlertKind::Error, error.message + "\nNone of the " + std::to_string(paths.size()) +
+                                        " files of this output was kept.");
+        return;
+    }
+    for (const std::string& path : paths) fTranscript.AddFileWritten(path);
 }
 
 }  // namespace zvhost

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/HostObjects.h"
+#include "base/FileJob.h"
 #include "app/PreferenceStore.h"
 #include "app/SuiteRegistry.h"
 #include "app/Transcript.h"
@@ -96,9 +97,20 @@ public:
     // transaction per open document: the outermost EnterMessage begins one on every document
     // that has none open, documents opened meanwhile get one too, and the matching LeaveMessage
     // ends those it began. Nested messages (one plug-in calling another) share them.
+    // `result` is what the plug-in answered; the outermost LeaveMessage ends the file job.
     void EnterMessage();
-    void LeaveMessage();
+    void LeaveMessage(ASErr result = kNoErr);
     bool InMessage() const { return fMessageDepth > 0; }
+
+    // --- output files
+    // The files written during a message are one job (FileJob): when the outermost message ends
+    // with no error answered, no error alert shown and no write failed, they are put in place
+    // together, and each is recorded in the transcript; otherwise none of them reaches its
+    // folder. Outside a message a file is written at once.
+    HostError WriteOutputFile(const std::string& path, const std::string& contents);
+    // A path the user chose in a save dialog: the message's job may replace the file there. Any
+    // other file is never replaced by a job.
+    void AllowReplacing(const std::string& path);
 
     // --- services
     const HostOptions& Options() const { return fOptions; }
@@ -120,6 +132,7 @@ public:
 
 private:
     void ForgetPluginObjects(SPPlugin* plugin);
+    void EndFileJob(ASErr result);
 
     HostOptions fOptions;
     UserInteraction& fUI;
@@ -136,6 +149,8 @@ private:
     Document* fCurrent = nullptr;
     int fMessageDepth = 0;
     std::vector<Document*> fMessageTransactions;  // documents whose transaction the message began
+    std::unique_ptr<FileJob> fJob;                // the outermost message's output files
+    size_t fErrorAlertsBefore = 0;                // error alerts shown before that message
     bool fShutDown = false;
 };
 

@@ -71,12 +71,14 @@ void Transcript::SetDialogClosed(size_t dialog, const std::string& how, int retu
     fDialogs[dialog]["returnCode"] = returnCode;
 }
 
-bool Transcript::HasErrorAlert() const
+size_t Transcript::ErrorAlertCount() const
 {
-    for (const auto& a : fAlerts)
-        if (a.kind == AlertKind::Error) return true;
-    return false;
+    size_t n = 0;
+    for (const AlertRecord& a : fAlerts) n += a.kind == AlertKind::Error;
+    return n;
 }
+
+bool Transcript::HasErrorAlert() const { return ErrorAlertCount() > 0; }
 
 bool Transcript::HasCaution() const
 {

@@ -41,6 +41,7 @@ public:
 
     const std::vector<AlertRecord>& Alerts() const { return fAlerts; }
     bool HasErrorAlert() const;
+    size_t ErrorAlertCount() const;
     bool HasCaution() const;      // a message alert or a question
     bool HasCancelledChooser() const { return fCancelledChoosers > 0; }
     const std::vector<std::string>& FilesWritten() const { return fFiles; }

@@ -76,7 +76,7 @@ HostError ResolveTarget(const std::string& path, std::string& target)
 
 // ---- temporaries removed when the process is interrupted
 
-constexpr int kSlots = 16;
+constexpr int kSlots = 64;
 char gTempPaths[kSlots][PATH_MAX];
 // 0 free, 1 being filled, 2 holds a path the signal handler removes.
 std::atomic<int> gTempState[kSlots];
@@ -180,11 +180,15 @@ void SweepStaleTemporaries(const std::string& dir, std::time_t now)
     ::closedir(d);
 }
 
-HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
 {
+    staged = StagedFile{};
+    staged.path = path;
     if (path.empty()) return HostError{ErrorKind::BadInput, "cannot write a file without a name"};
-    std::string target;
-    if (HostError error = ResolveTarget(path, target)) return error;
+    if (HostError error = ResolveTarget(path, staged.target)) return error;
+    struct stat existing;
+    staged.existed = ::lstat(staged.target.c_str(), &existing) == 0;
+    const std::string& target = staged.target;
     const std::string dir = FolderOf(target);
     SweepStaleTemporaries(dir, std::time(nullptr));
     std::string tmp = (target.find('/') == std::string::npos ? std::string() : dir + "/") +
@@ -200,9 +204,10 @@ HostError WriteFileAtomically(const std::string& path, const std::string& conten
     int slot = fd >= 0 ? RegisterTemporary(tmp) : -1;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (fd < 0) return CannotWrite(path, mkstempErrno);
+    staged.temporary = tmp;
+    staged.slot = slot;
     auto fail = [&](int why) {
-        ::unlink(tmp.c_str());
-        UnregisterTemporary(slot);
+        DiscardStagedFile(staged);
         return CannotWrite(path, why);
     };
     const char* p = contents.data();
@@ -224,17 +229,69 @@ HostError WriteFileAtomically(const std::string& path, const std::string& conten
         ::close(fd);
         return fail(why);
     }
+    struct stat written;
+    if (::fstat(fd, &written) == 0) staged.inode = written.st_ino;
     if (::close(fd) != 0) return fail(errno);
+    return {};
+}
+
+HostError PlaceStagedFile(StagedFile& staged, Placement how)
+{
+    if (staged.temporary.empty()) return CannotWrite(staged.path, ENOENT);
+    const char* target = staged.target.c_str();
     // Checked again just before the rename: what took the name meanwhile is not replaced either.
     struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::unlink(tmp.c_str());
-        UnregisterTemporary(slot);
-        return NotRegular(path, st.st_mode);
+    if (::lstat(target, &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            HostError error = NotRegular(staged.path, st.st_mode);
+            DiscardStagedFile(staged);
+            return error;
+        }
+        if (how == Placement::kOnlyIfFree) {
+            DiscardStagedFile(staged);
+            return HostError{ErrorKind::Io, "cannot write " + staged.path + ": another file of that name appeared "
+                                                                            "while it was being written"};
+        }
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
-    UnregisterTemporary(slot);
+    int result = 0;
+    if (how == Placement::kReplace) {
+        result = ::rename(staged.temporary.c_str(), target);
+    } else {
+        // Only a free name is taken: a file that appeared after the check above is kept.
+        result = ::renameat2(AT_FDCWD, staged.temporary.c_str(), AT_FDCWD, target, RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // File systems without that rename: a hard link also refuses a taken name.
+            result = ::link(staged.temporary.c_str(), target);
+            if (result == 0) ::unlink(staged.temporary.c_str());
+        }
+    }
+    if (result != 0) {
+        const int why = errno;
+        DiscardStagedFile(staged);
+        if (why == EEXIST)
+            return HostError{ErrorKind::Io,
+                             "cannot write " + staged.path + ": another file of that name appeared while it was being written"};
+        return CannotWrite(staged.path, why);
+    }
+    UnregisterTemporary(staged.slot);
+    staged.slot = -1;
+    staged.temporary.clear();
     return {};
+}
+
+void DiscardStagedFile(StagedFile& staged)
+{
+    if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
+    UnregisterTemporary(staged.slot);
+    staged.slot = -1;
+    staged.temporary.clear();
+}
+
+HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+{
+    StagedFile staged;
+    if (HostError error = StageFile(path, contents, staged)) return error;
+    return PlaceStagedFile(staged, Placement::kReplace);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)

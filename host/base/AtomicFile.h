@@ -19,6 +19,26 @@ namespace zvhost {
 // file it names (the link stays, that file is replaced); anything else at the path is refused.
 // Fails with a message naming the file and the reason.
 HostError WriteFileAtomically(const std::string& path, const std::string& contents);
+// The same in two steps, so that several files can be put in place together (FileJob): the
+// contents are written to a temporary beside the target, then renamed into place or discarded.
+struct StagedFile {
+    std::string path;       // the name asked for, as messages give it
+    std::string target;     // the file written: `path`, or where its symbolic links lead
+    std::string temporary;  // where the contents wait; empty once placed or discarded
+    bool existed = false;   // whether something had the target's name when the file was staged
+    unsigned long inode = 0;
+    int slot = -1;          // its place among the temporaries removed on SIGINT/SIGTERM
+};
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged);
+enum class Placement {
+    kReplace,     // a regular file of that name is replaced
+    kOnlyIfFree,  // the name must still be free (also against a file that appears meanwhile)
+};
+// Renames the temporary into place; on failure it is removed.
+HostError PlaceStagedFile(StagedFile& staged, Placement how);
+// Removes the temporary (nothing when already placed or discarded).
+void DiscardStagedFile(StagedFile& staged);
+
 // Reads a whole file; false (and why in *error, when given) when it cannot.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error);
 // Like ReadWholeFile, but only a regular file is read: a FIFO or a device is refused without

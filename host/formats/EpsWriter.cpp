@@ -886,16 +886,22 @@ HostError EpsDocumentText(const Document& doc, const std::string& title, std::st
     return {};
 }
 
-HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
+HostError EpsFileText(const Document& doc, const std::string& path, std::string& text, std::vector<std::string>* notes)
 {
     std::string title = doc.fileName;
     if (title.empty()) {
         size_t slash = path.rfind('/');
         title = slash == std::string::npos ? path : path.substr(slash + 1);
     }
-    std::string text;
     if (HostError error = EpsDocumentText(doc, title, text, notes))
         return InContext("cannot write " + path + ": ", error);
+    return {};
+}
+
+HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
+{
+    std::string text;
+    if (HostError error = EpsFileText(doc, path, text, notes)) return error;
     return WriteFileAtomically(path, text);
 }
 

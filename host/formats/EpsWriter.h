@@ -31,6 +31,11 @@ namespace zvhost {
 // not be written as they are (opacity, effects, ...) are described in *notes.
 HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
 
+// The text of the EPS file `path` for `doc` (titled with the document's name, else the file's);
+// a failure's message names the file.
+HostError EpsFileText(const Document& doc, const std::string& path, std::string& text,
+                      std::vector<std::string>* notes = nullptr);
+
 // The text of the EPS file for `doc`; `title` goes into %%Title.
 HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
                           std::vector<std::string>* notes = nullptr);

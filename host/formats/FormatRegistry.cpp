@@ -30,7 +30,9 @@ void Add(Registry& r, const std::string& name, FormatWriter write)
 // The host's own writers.
 void RegisterBuiltInFormats(Registry& r)
 {
-    Add(r, kEpsFormatName, [](const Document& doc, const std::string& path) { return WriteEps(doc, path); });
+    Add(r, kEpsFormatName, [](const Document& doc, const std::string& path, std::string& contents) {
+        return EpsFileText(doc, path, contents);
+    });
 }
 
 Registry& TheRegistry()

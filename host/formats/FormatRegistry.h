@@ -10,8 +10,10 @@
 
 namespace zvhost {
 
-// Writes `document` to `path`; a failure's message names the file.
-using FormatWriter = std::function<HostError(const Document& document, const std::string& path)>;
+// The contents of the file `path` for `document` (the host puts them in place); a failure's
+// message names the file.
+using FormatWriter =
+    std::function<HostError(const Document& document, const std::string& path, std::string& contents)>;
 
 // Adds a format, or replaces the writer of a format of that name.
 void RegisterFileFormat(const std::string& name, FormatWriter write);

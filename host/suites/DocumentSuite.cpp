@@ -97,6 +97,8 @@ ASErr SetDocumentFileFormatParameters(void* /*parameters*/)
 }
 
 // Writes a copy: the document keeps its own path, format and modified flag. Nothing is asked.
+// During a plug-in message the file joins the message's job and reaches its folder when the
+// message ends well (Host::WriteOutputFile).
 // A failure is told to the user in an error alert that names the file and the reason; the answer
 // kHostStoppedErr then ends the plug-in's command without a second, less precise alert.
 ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean /*askForParameters*/)
@@ -106,14 +108,15 @@ ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean 
     _t_AIFileFormat* format = FindFileFormat(formatName);
     if (!format || !format->write) return kBadParameterErr;
     std::string path = file.GetFullPathUTF8();
-    HostError error = format->write(*doc, path);
+    std::string contents;
+    HostError error = format->write(*doc, path, contents);
     Host* host = CurrentHost();
+    if (!error) error = host->WriteOutputFile(path, contents);
     if (error) {
         host->GetTranscript().AddNote("writeFailed", error.message);
         host->ShowAlert(AlertKind::Error, error.message);
         return kHostStoppedErr;
     }
-    host->GetTranscript().AddFileWritten(path);
     return kNoErr;
 }
 

@@ -38,6 +38,8 @@ ASErr PutFileDialog(const ai::UnicodeString& title, const ai::UnicodeString& /*f
     bool ok = H()->UI().ChooseSaveFile(title.as_UTF8(), defaultName.as_UTF8(), location.GetFullPathUTF8(), path);
     H()->GetTranscript().AddChooser("save", title.as_UTF8(), path, !ok);
     if (!ok) return kCanceledErr;
+    // The user chose this name: the command's output may replace a file there.
+    H()->AllowReplacing(path);
     chosen = ai::FilePath(path);
     return kNoErr;
 }

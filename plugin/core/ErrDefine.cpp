@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/ExceptionFrame.h"
 #include "core/Language.h"
 #include "core/StringUtils.h"
 #include "core/Suites.h"
@@ -33,6 +35,7 @@ const ErrTblRow ErrTbl[kErrTblCount] = {
     {kErrAllSelectArtPrintOff, "<kAllSelectArtPrintOffErrMsg>"},
     {kErrAllSelectArtOpenPath, "<kAllSelectArtOpenPathErrMsg>"},
     {kErrOutputPath, "<kOutputPathErrMsg>"},
+    {kErrOutputExists, "<kOutputExistsErrMsg>"},
 };
 
 const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount] = {
@@ -121,13 +124,35 @@ void ShowMessageAlert(const char* text)
 
 bool AskYesNo(const char* text) { return sADMBasic && sADMBasic->YesNoAlert && sADMBasic->YesNoAlert(text); }
 
+// The detail raised with a code, for that code's alert.
+struct ErrorDetail {
+    ASErr code = kNoErr;
+    char text[1024] = {};
+} sErrorDetail;
+
 }  // namespace
+
+void RaiseWithDetail(ASErr code, const char* detail)
+{
+    sErrorDetail.code = code;
+    std::snprintf(sErrorDetail.text, sizeof sErrorDetail.text, "%s", detail ? detail : "");
+    Exception(code);
+}
 
 void ErrorAlert(ASErr code)
 {
+    const bool detailed = sErrorDetail.code == code && sErrorDetail.text[0];
+    sErrorDetail.code = kNoErr;
     for (const ErrTblRow& row : ErrTbl) {
         if (row.code == code) {
-            ShowErrorAlert(Tag2Msg(row.text));
+            if (!detailed) {
+                ShowErrorAlert(Tag2Msg(row.text));
+                return;
+            }
+            std::string text = Tag2Msg(row.text);
+            text += "\n";
+            text += sErrorDetail.text;
+            ShowErrorAlert(text.c_str());
             return;
         }
     }

@@ -28,6 +28,7 @@ enum : ASErr {
     kErrAllSelectArtPrintOff = 28694,
     kErrAllSelectArtOpenPath = 28695,
     kErrOutputPath = 28696,  // the chosen output path is empty or does not fit the path buffers
+    kErrOutputExists = 28697,  // an output file's name is taken (raised with the name as detail)
     kErrNoMenuGroup = FourCharCode(">MIT"),  // the host gave no menu group; no table row
 };
 
@@ -47,14 +48,18 @@ struct CautionMsgTblRow {
     CautionID id;
     const char* tag;
 };
-constexpr int kErrTblCount = 24;
+constexpr int kErrTblCount = 25;
 constexpr int kCautionMsgTblCount = 5;
 extern const ErrTblRow ErrTbl[kErrTblCount];
 extern const CautionMsgTblRow CautionMsgTbl[kCautionMsgTblCount];
 
 // Shows the error's translated text in an error alert; a code without a row is shown as the
-// "<kErrorMsg>" text with the number filled in.
+// "<kErrorMsg>" text with the number filled in. The detail raised with the code, if any (a file
+// name), follows the text on a line of its own.
 void ErrorAlert(ASErr code);
+// Raises `code` (called in an error frame) with a detail the alert for it shows: which file, say.
+// The detail is kept until that code's alert, cut to 1023 bytes.
+void RaiseWithDetail(ASErr code, const char* detail);
 // kHostStoppedErr (ASTypes.h), which a host operation answers when it stopped and has told the
 // user why, is like the silent cancel never shown.
 // Whether a raised code ends a command silently: the plug-in's cancel or a stop the host reported.

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/Preference.h"
 #include "core/Suites.h"
+#include "core/platform/FileSystem.h"
 
 namespace ink {
 
@@ -27,6 +28,11 @@ bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t
     std::memcpy(out, path.c_str(), path.size() + 1);
     PutStringPreference("ZVEpsFilePath", out);  // a failure to remember it is not shown
     return true;
+}
+
+void RefuseTakenOutputName(const char* path)
+{
+    if (platform::PathIsTaken(path)) RaiseWithDetail(kErrOutputExists, path);
 }
 
 void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second)

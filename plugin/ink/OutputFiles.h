@@ -11,6 +11,9 @@ namespace ink {
 // full path goes to `out` (capacity bytes), exactly as chosen, and is remembered. False on Cancel.
 // An empty path or one that does not fit `out` raises kErrOutputPath (called in an error frame).
 bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity);
+// Refuses a name that is already taken: a time-stamped output file name must not replace a file
+// of another output. Raises kErrOutputExists with the name (called in an error frame).
+void RefuseTakenOutputName(const char* path);
 // The local time of day.
 void GetCurrentDateTime(ai::int16* hour, ai::int16* minute, ai::int16* second);
 // The path without its extension: a "." among the last five characters (never the first

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -507,4 +509,102 @@ TEST_F(EpsOutput, BytesInPreferencesAndTranscriptNames)
     written.push_back({{"bytes", fDir + "/o\\xff/l.eps"}});
     EXPECT_EQ(transcript["filesWritten"], written);
     EXPECT_EQ(transcript["exitStatus"], 0);
+}
+
+// The layered output is one job: a name of it that is taken (another output made in the same
+// second) stops it before anything is written, with an alert naming the file; the other output's
+// files are left as they were.
+TEST_F(EpsOutput, ATakenTimeStampedNameStopsTheWholeOutput)
+{
+    const std::string taken = EnglishText("kOutputExistsErrMsg");
+    ASSERT_EQ(taken.find("(no "), std::string::npos) << taken;
+    std::string out = fDir + "/print";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    ProgramResult first = Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/label.eps"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<std::string> firstJob = FilesIn(out);
+    ASSERT_EQ(firstJob.size(), 8u);
+    LayerFileName fifth;
+    ASSERT_TRUE(ParseLayerFileName(firstJob[4], "label", fifth)) << firstJob[4];
+
+    // The fifth file's name is taken for every second of the next two minutes, by a file of
+    // another job.
+    std::vector<std::string> others;
+    const int start = std::stoi(fifth.stamp.substr(0, 2)) * 3600 + std::stoi(fifth.stamp.substr(2, 2)) * 60 +
+                      std::stoi(fifth.stamp.substr(4, 2));
+    for (int t = start; t < start + 120; ++t) {
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "%02u%02u%02u", unsigned(t / 3600 % 24), unsigned(t / 60 % 60), unsigned(t % 60));
+        std::string name = "label_ZV_LAYER_" + fifth.count + "_" + stamp + "_" + fifth.number + "_" + fifth.code + ".eps";
+        if (std::find(firstJob.begin(), firstJob.end(), name) != firstJob.end()) continue;
+        WriteFile(out + "/" + name, "another job");
+        others.push_back(name);
+    }
+    std::vector<std::string> before = FilesIn(out);
+    std::vector<std::string> contents;
+    for (const std::string& f : before) contents.push_back(ReadFile(out + "/" + f));
+
+    ProgramResult second = Zvhost({"run", kLabel, "eps", "--pref", "PrintLayerCheck=true", "--output",
+                                   out + "/label.eps", "--transcript", fDir + "/transcript.json"});
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_EQ(FilesIn(out), before);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ReadFile(out + "/" + before[i]), contents[i]) << before[i];
+    nlohmann::json transcript = nlohmann::json::parse(ReadFile(fDir + "/transcript.json"));
+    ASSERT_EQ(transcript["alerts"].size(), 1u) << transcript["alerts"].dump();
+    const std::string alert = UnixLines(transcript["alerts"][0]["text"].get<std::string>());
+    // The file named is one of the taken ones: of the first output when the second run fell in the
+    // same second, else the stand-in of another job.
+    ASSERT_EQ(alert.rfind(taken + "\n" + out + "/", 0), 0u) << alert;
+    const std::string named = alert.substr(taken.size() + out.size() + 2);
+    EXPECT_TRUE(std::find(before.begin(), before.end(), named) != before.end()) << alert;
+    EXPECT_EQ(transcript["filesWritten"].size(), 0u);
+}
+
+// Outputs of different documents into one folder at the same moment: whatever second each falls
+// in, every output in the folder is whole and of one document, and exactly the runs that say they
+// succeeded left one.
+TEST_F(EpsOutput, SimultaneousOutputsNeitherMixNorOverwrite)
+{
+    std::string out = fDir + "/print";
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    constexpr int kRuns = 4;
+    std::vector<std::string> docs;
+    for (int i = 0; i < kRuns; ++i) {
+        docs.push_back(fDir + "/doc" + std::to_string(i) + ".json");
+        WriteFile(docs.back(), ReadFile(kLabel));
+    }
+    std::vector<ProgramResult> results(kRuns);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.emplace_back([&, i] {
+            results[i] = RunProgram({std::string(ZVHOST), "run", docs[i], "eps", "--pref", "PrintLayerCheck=true",
+                                     "--output", out + "/label.eps"},
+                                    {{"XDG_CONFIG_HOME", MakeTempDir("eps-output-config")},
+                                     {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}});
+        });
+    for (std::thread& t : runs) t.join();
+
+    int succeeded = 0;
+    for (const ProgramResult& r : results) {
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err;
+        succeeded += r.status == 0;
+    }
+    EXPECT_GE(succeeded, 1);
+    // Each output's files by time stamp, with the document each file came from (its title).
+    std::map<std::string, std::set<std::string>> titles;
+    std::map<std::string, int> files;
+    for (const std::string& name : FilesIn(out)) {
+        LayerFileName parsed;
+        ASSERT_TRUE(ParseLayerFileName(name, "label", parsed)) << "not a finished output file: " << name;
+        std::string eps = ReadFile(out + "/" + name);
+        size_t at = eps.find("%%Title: ");
+        ASSERT_NE(at, std::string::npos) << name;
+        titles[parsed.stamp].insert(eps.substr(at, eps.find('\n', at) - at));
+        ++files[parsed.stamp];
+    }
+    EXPECT_EQ((int)files.size(), succeeded);
+    for (const auto& [stamp, count] : files) {
+        EXPECT_EQ(count, 8) << stamp;
+        EXPECT_EQ(titles[stamp].size(), 1u) << stamp << ": " << ::testing::PrintToString(titles[stamp]);
+    }
 }

@@ -20,6 +20,7 @@
 
 #include "base/AtomicFile.h"
 #include "unit/HostErrorCompare.h"
+#include "unit/FolderListing.h"
 
 using zvhost::ErrorKind;
 using zvhost::HostError;
@@ -40,18 +41,6 @@ std::string Contents(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return names;
-    while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 mode_t TypeOf(const std::string& path)
@@ -91,7 +80,7 @@ TEST(AtomicFile, LongestNamesAreWritten)
         EXPECT_EQ(WriteFileAtomically(path, "x"), "");
         EXPECT_EQ(Contents(path), "x");
     }
-    EXPECT_EQ(Names(dir).size(), 4u);
+    EXPECT_EQ(FolderNames(dir).size(), 4u);
 }
 
 // Only a regular file is replaced; a link leads to the file that is replaced; anything else stays.
@@ -143,7 +132,7 @@ TEST(AtomicFile, OnlyRegularFilesAreReplaced)
         }
     }
     close(sock);
-    for (const std::string& name : Names(dir)) EXPECT_NE(name[0], '.') << name;
+    for (const std::string& name : FolderNames(dir)) EXPECT_NE(name[0], '.') << name;
 }
 
 // Temporaries left by writers that were killed are removed at the next write into their folder;
@@ -175,7 +164,7 @@ TEST(AtomicFile, StaleTemporariesAreSwept)
         else Touch(dir + "/" + c.name, c.age);
     }
     ASSERT_EQ(WriteFileAtomically(dir + "/other.eps", "x"), "");
-    std::vector<std::string> names = Names(dir);
+    std::vector<std::string> names = FolderNames(dir);
     for (const Case& c : cases)
         EXPECT_EQ(std::count(names.begin(), names.end(), c.name), c.kept ? 1 : 0) << c.name;
 }
@@ -199,7 +188,7 @@ TEST(AtomicFile, TerminationRemovesTheTemporary)
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), SIGTERM);
-        std::vector<std::string> names = Names(dir);
+        std::vector<std::string> names = FolderNames(dir);
         EXPECT_EQ(names, std::vector<std::string>{"out.eps"});
         for (const std::string& name : names)
             if (name[0] == '.') unlink((dir + "/" + name).c_str());

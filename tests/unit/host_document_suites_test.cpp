@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
 #include "HostDocumentFixture.h"
+#include "unit/FolderListing.h"
 #include "formats/FormatRegistry.h"
 
 using DocumentSuites = HostDocumentTest;
@@ -340,12 +342,11 @@ TEST_F(DocumentSuites, FileSpecificationNamesTheDocumentEvenWhenNeverSaved)
 
 TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
 {
-    RegisterFileFormat("Layer Count Text", [](const Document& d, const std::string& path) {
-        std::ofstream out(path);
-        out << d.Layers().size() << "\n";
-        return out ? HostError{} : HostError{ErrorKind::Io, "cannot write " + path};
+    RegisterFileFormat("Layer Count Text", [](const Document& d, const std::string&, std::string& contents) {
+        contents = std::to_string(d.Layers().size()) + "\n";
+        return HostError{};
     });
-    RegisterFileFormat("Always Fails", [](const Document&, const std::string& path) {
+    RegisterFileFormat("Always Fails", [](const Document&, const std::string& path, std::string&) {
         return HostError{ErrorKind::Io, "cannot write " + path + ": disk full"};
     });
     ai::int32 n = 0;
@@ -367,6 +368,10 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     std::string dir = TempDir();
     std::string out = dir + "/copy.txt";
     ASSERT_EQ(document->WriteDocument(ai::FilePath(out), "Layer Count Text", false), kNoErr);
+    // The file reaches its folder when the message that wrote it ends well.
+    EXPECT_FALSE(std::ifstream(out));
+    host->LeaveMessage();
+    host->EnterMessage();
     std::ifstream in(out);
     std::string text;
     std::getline(in, text);
@@ -386,15 +391,62 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     EXPECT_EQ(host->GetTranscript().Alerts().back().text, "cannot write " + dir + "/y: disk full");
     EXPECT_EQ(document->WriteDocument(ai::FilePath(dir + "/y"), "Always Fails", false), kHostStoppedErr);
     EXPECT_EQ(host->GetTranscript().FilesWritten().size(), 1u);
+    host->LeaveMessage();
+    host->EnterMessage();
 
     // The EPS format is the host's writer.
     Rect(0, 0, 10, 10);
     std::string eps = dir + "/copy.eps";
     ASSERT_EQ(document->WriteDocument(ai::FilePath(eps), kAIEPSFileFormatName, false), kNoErr);
+    host->LeaveMessage();
+    host->EnterMessage();
     std::ifstream epsIn(eps);
     std::string header;
     std::getline(epsIn, header);
     EXPECT_EQ(header.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u) << header;
+}
+
+// The files a command writes are one job: they reach the folder when its message ends well, all
+// of them, and otherwise none.
+TEST_F(DocumentSuites, TheFilesOfAMessageAppearTogetherOrNotAtAll)
+{
+    RegisterFileFormat("Plain Text", [](const Document&, const std::string& path, std::string& contents) {
+        contents = path;
+        return HostError{};
+    });
+    RegisterFileFormat("Fails Once", [](const Document&, const std::string& path, std::string&) {
+        return HostError{ErrorKind::Io, "cannot write " + path + ": No space left on device"};
+    });
+    struct Case {
+        const char* name;
+        std::function<void(Host&)> during;  // after two good files
+        ASErr answer;                       // what the plug-in answers
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"ends well", [](Host&) {}, kNoErr, true},
+        {"a caution alert", [](Host& h) { h.ShowAlert(zvhost::AlertKind::Message, "note"); }, kNoErr, true},
+        {"an error alert", [](Host& h) { h.ShowAlert(zvhost::AlertKind::Error, "broken"); }, kNoErr, false},
+        {"an error answered", [](Host&) {}, kCantHappenErr, false},
+        {"a third file fails", [this](Host&) {
+             EXPECT_EQ(document->WriteDocument(ai::FilePath(TempDir() + "/c"), "Fails Once", false), kHostStoppedErr);
+         }, kNoErr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->LeaveMessage();
+        host->EnterMessage();
+        const size_t before = host->GetTranscript().FilesWritten().size();
+        std::string dir = TempDir();
+        ASSERT_EQ(document->WriteDocument(ai::FilePath(dir + "/a"), "Plain Text", false), kNoErr);
+        ASSERT_EQ(document->WriteDocument(ai::FilePath(dir + "/b"), "Plain Text", false), kNoErr);
+        c.during(*host);
+        host->LeaveMessage(c.answer);
+        host->EnterMessage();
+        const std::vector<std::string> expected = c.kept ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{};
+        EXPECT_EQ(FolderNames(dir), expected);
+        EXPECT_EQ(host->GetTranscript().FilesWritten().size() - before, c.kept ? 2u : 0u);
+    }
 }
 
 TEST_F(DocumentSuites, TheDocumentListActivatesAndClosesDocuments)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "AIArtSet.h"
@@ -162,12 +163,22 @@ void WriteLayeredEps()
         char chosen[kPathCapacity];
         if (!ink::PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
         ink::RemovePathExtension(chosen);
+        // The names carry the time to the second: one that is taken belongs to another output
+        // (made in the same second), which is not overwritten. Checked for every file first, so
+        // that nothing is written; the host refuses a name taken while the files are written.
+        std::vector<std::string> names;
+        for (ai::int32 n = 0; n < sEpsState.layerCount; ++n) {
+            char name[kPathCapacity];
+            if (!LayerFileName(name, sizeof name, chosen, sEpsState.layerCount, stamp, n + 1,
+                               sEpsState.layerType[n].code))
+                Exception(kErrOutputPath);
+            ink::RefuseTakenOutputName(name);
+            names.push_back(name);
+        }
         SelectEpsFormat();
         for (ai::int32 n = 0; n < sEpsState.layerCount; ++n) {
             const LayerPlanEntry& entry = sEpsState.layerType[n];
-            char name[kPathCapacity];
-            if (!LayerFileName(name, sizeof name, chosen, sEpsState.layerCount, stamp, n + 1, entry.code))
-                Exception(kBadParameterErr);
+            const char* name = names[(size_t)n].c_str();
             AILayerHandle boundsLayer = nullptr;
             Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &boundsLayer));
             Exception(art::CreateBoundsPath(boundsLayer, bounds));
