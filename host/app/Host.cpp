@@ -21,6 +21,15 @@ const char* const kHostMenuGroups[] = {"File",   "Open Document", "Save Document
                                        "Help"};
 }  // namespace
 
+std::string ErrorCodeText(ASErr code)
+{
+    char c[4] = {char((code >> 24) & 0xff), char((code >> 16) & 0xff), char((code >> 8) & 0xff), char(code & 0xff)};
+    bool printable = true;
+    for (char ch : c) printable = printable && ch >= 0x20 && ch < 0x7f;
+    if (printable) return "'" + std::string(c, 4) + "'";
+    return std::to_string(code);
+}
+
 Host* CurrentHost() { return gHost; }
 
 Host::Host(HostOptions options, UserInteraction& ui)
@@ -283,7 +292,14 @@ ASErr Host::GoMenuItem(AIMenuItemHandle item)
     if (!item || !item->plugin || !item->plugin->started) return kBadParameterErr;
     AIMenuMessage msg{};
     msg.menuItem = item;
-    return SendMessage(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &msg);
+    const size_t alertsBefore = fTranscript.Alerts().size();
+    ASErr err = SendMessage(item->plugin, kCallerAIMenu, kSelectorAIGoMenuItem, &msg);
+    // A plug-in tells the user about its own failures and answers 0. An error it answers without
+    // an alert would otherwise go unnoticed: the host reports it. A cancel is no failure.
+    if (err != kNoErr && err != kCanceledErr && err != kHostStoppedErr && fTranscript.Alerts().size() == alertsBefore)
+        ShowAlert(AlertKind::Error, "The command \"" + item->text.as_UTF8() + "\" could not be completed (error " +
+                                        ErrorCodeText(err) + ").");
+    return err;
 }
 
 ASErr Host::FireNotifier(const std::string& type, void* data)

@@ -154,6 +154,9 @@ private:
     bool fShutDown = false;
 };
 
+// An error code as people read it: a four-character code as 'CANT', any other as its number.
+std::string ErrorCodeText(ASErr code);
+
 // The host of this process, or null.
 Host* CurrentHost();
 

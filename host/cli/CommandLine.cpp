@@ -24,8 +24,8 @@ const char* UsageText()
            "                                     (needs a display; --locale picks the language)\n"
            "\n"
            "COMMAND for run: a menu item's internal name (as `zvhost menus` lists it; NAME#2 picks the\n"
-           "second item of that name) or the short name the plug-in gives it: eps, relief, multilayer,\n"
-           "braille, watermark, extract-frame, cutline, subtract, setting, about, launcher.\n"
+           "second item of that name) or the short name the plug-in gives it: eps, setting, about,\n"
+           "launcher. (The plug-in's other menu items answer that they are not available yet.)\n"
            "\n"
            "options:\n"
            "  --output PATH          answers the save dialog\n"
@@ -41,11 +41,25 @@ const char* UsageText()
            "  --transcript FILE.json records alerts, dialogs, choices, files and preferences\n"
            "  --plugins DIR          the Plug-ins folder (default: $ZVHOST_PLUGINS, else beside zvhost)\n"
            "  --host-version M.m     the host version reported to plug-ins (default 17.0)\n"
+           "  --fail-call N          makes the N-th host call of the run fail with an out-of-memory\n"
+           "                         error, to test recovery (also $ZVHOST_FAIL_CALL); the transcript\n"
+           "                         counts a run's calls (note \"suiteCalls\")\n"
            "  --                     ends the options (for a document whose name starts with -)\n"
            "\n"
            "exit status: 0 done, 1 after an error alert, 3 after a caution or a cancelled or silent stop,\n"
            "2 for a usage error or an unreadable document.\n"
            "Preferences persist in $XDG_CONFIG_HOME/zvhost/preferences.json.\n";
+}
+
+bool ParseCallNumber(const std::string& text, long& n)
+{
+    if (text.empty() || text.size() > 12) return false;
+    n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1;
 }
 
 HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
@@ -108,6 +122,11 @@ HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
                        std::sscanf(v->c_str(), "%d%c", &major, &extra) != 1))
                 err = "--host-version takes MAJOR or MAJOR.MINOR, for example 17.0";
             else out.hostVersion = std::make_pair(major, minor);
+        } else if (a == "--fail-call") {
+            auto v = take();
+            long n = 0;
+            if (!v || !ParseCallNumber(*v, n)) err = "--fail-call takes a call number from 1";
+            else out.failCall = n;
         } else if (a == "--select") {
             auto v = take();
             if (!v || (*v != "all" && v->rfind("layer:", 0) != 0 && v->rfind("name:", 0) != 0))

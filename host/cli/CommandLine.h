@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut, snapshot;
     std::optional<bool> answer;
     std::optional<std::pair<int, int>> hostVersion;
+    std::optional<long> failCall;    // the host call made to fail (--fail-call, $ZVHOST_FAIL_CALL)
     std::vector<std::string> select;
     std::vector<std::pair<std::string, std::string>> prefs;        // KEY, VALUE
     std::vector<std::pair<std::string, std::string>> dialogSteps;  // ("set", "ITEM=VALUE") / ("press", "ITEM")
@@ -25,5 +26,7 @@ struct CommandLine {
 // Fails with what is wrong when the words do not parse.
 HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out);
 const char* UsageText();
+// A call number for --fail-call: decimal digits, at least 1.
+bool ParseCallNumber(const std::string& text, long& n);
 
 }  // namespace zvhost

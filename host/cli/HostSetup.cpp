@@ -8,6 +8,7 @@
 #include "AIUnicodeString.h"
 #include "formats/DocumentReader.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 
@@ -73,6 +74,15 @@ HostError ApplyPreferenceOptions(const CommandLine& cl, PreferenceStore& store)
 bool PrepareHost(Host& host, const CommandLine& cl)
 {
     RegisterHostSuites(host);
+    long failCall = cl.failCall.value_or(0);
+    if (const char* env = std::getenv("ZVHOST_FAIL_CALL"); env && *env && !cl.failCall) {
+        if (!ParseCallNumber(env, failCall)) {
+            ReportError(HostError{ErrorKind::BadInput, "ZVHOST_FAIL_CALL takes a call number from 1, not \"" +
+                                                           std::string(env) + "\""});
+            return false;
+        }
+    }
+    ResetSuiteCalls(failCall);
     if (HostError error = ApplyPreferenceOptions(cl, host.Preferences())) {
         ReportError(error);
         return false;
@@ -98,7 +108,7 @@ bool StartPlugins(Host& host)
         if (!r.problem.empty())
             std::fprintf(stderr, "zvhost: plug-in %s was not loaded: %s\n", r.bundle.c_str(), r.problem.c_str());
         else if (r.error)
-            std::fprintf(stderr, "zvhost: plug-in %s did not start (error %d)\n", r.bundle.c_str(), (int)r.error);
+            std::fprintf(stderr, "zvhost: plug-in %s did not start (error %s)\n", r.bundle.c_str(), ErrorCodeText(r.error).c_str());
         else
             any = true;
     }
@@ -123,6 +133,7 @@ int FinishCommand(Host& host, const CommandLine& cl, int status)
     host.ShutdownPlugins();
     if (cl.transcript) {
         host.GetTranscript().AddNote("exitStatus", status);
+        host.GetTranscript().AddNote("suiteCalls", SuiteCallCount());
         if (HostError error = host.GetTranscript().WriteTo(*cl.transcript)) ReportError(error);
     }
     return status;

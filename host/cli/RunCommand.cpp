@@ -42,7 +42,9 @@ int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
         if (!host.HasDisplay()) message += " (there is no display, so no dialog can open)";
         std::fprintf(stderr, "zvhost: %s\n", message.c_str());
         transcript.AddNote("dialogError", message);
-        return 2;
+        // Steps a failed or stopped command never reached are not the user's mistake: its own
+        // status stands. After a command that ended well they are a usage error.
+        return status != 0 ? status : 2;
     }
     for (const std::string& title : robot.SystemDialogsCancelled()) {
         std::fprintf(stderr, "zvhost: the system dialog \"%s\" was cancelled: a batch run cannot answer it\n",
@@ -133,13 +135,20 @@ int RunCommand(const CommandLine& cl)
     if (!item || !item->plugin->started) {
         std::fprintf(stderr, "zvhost: no running plug-in has the command '%s'; `zvhost menus` lists them\n",
                      command.c_str());
-        host.ShutdownPlugins();
-        return host.GetTranscript().HasErrorAlert() ? 1 : 2;
+        // A plug-in that did not start is not the user's mistake: the run ends as a failed one
+        // (its alert, or status 3), and the document is still saved when asked.
+        bool failedStart = false;
+        for (const auto& p : host.Plugins()) failedStart = failedStart || p->startError;
+        if (!failedStart && !host.GetTranscript().HasErrorAlert()) {
+            host.ShutdownPlugins();
+            return 2;
+        }
+    } else {
+        host.GetTranscript().AddNote("command", item->keyName);
+        host.UpdateMenuItem(item);
+        ASErr err = host.GoMenuItem(item);
+        if (err) host.GetTranscript().AddNote("commandResult", err);
     }
-    host.GetTranscript().AddNote("command", item->keyName);
-    host.UpdateMenuItem(item);
-    ASErr err = host.GoMenuItem(item);
-    if (err) host.GetTranscript().AddNote("commandResult", err);
     int status = ExitStatusFor(host);
     if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.

@@ -7,6 +7,7 @@
 #include "AIArtSet.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 struct _t_AIArtSet {
     std::vector<AIArtHandle> art;
@@ -130,8 +131,18 @@ ASErr UnionArtSet(AIArtSet a, AIArtSet b, AIArtSet result)
     return kNoErr;
 }
 
-AIArtSetSuite sArtSet = {NewArtSet,      DisposeArtSet,  CountArtSet,    IndexArtSet,         MatchingArtSet,
-                         SelectedArtSet, LayerArtSet,    AddArtToArtSet, RemoveArtFromArtSet, UnionArtSet};
+AIArtSetSuite sArtSet = {
+    ZV_SUITE_CALL(NewArtSet),
+    ZV_SUITE_CALL(DisposeArtSet),
+    ZV_SUITE_CALL(CountArtSet),
+    ZV_SUITE_CALL(IndexArtSet),
+    ZV_SUITE_CALL(MatchingArtSet),
+    ZV_SUITE_CALL(SelectedArtSet),
+    ZV_SUITE_CALL(LayerArtSet),
+    ZV_SUITE_CALL(AddArtToArtSet),
+    ZV_SUITE_CALL(RemoveArtFromArtSet),
+    ZV_SUITE_CALL(UnionArtSet),
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "formats/PaintWalk.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -213,10 +214,25 @@ ASErr SetArtName(AIArtHandle art, const ai::UnicodeString& name)
     return kNoErr;
 }
 
-AIArtSuite sArt = {NewArt,          DisposeArt,     ReorderArt,    DuplicateArt,       GetFirstArtOfLayer,
-                   GetLayerOfArt,   GetArtType,     GetArtUserAttr, SetArtUserAttr,    GetArtParent,
-                   GetArtFirstChild, GetArtSibling, GetArtPriorSibling, GetArtBounds, ValidArt,
-                   GetArtName,      SetArtName};
+AIArtSuite sArt = {
+    ZV_SUITE_CALL(NewArt),
+    ZV_SUITE_CALL(DisposeArt),
+    ZV_SUITE_CALL(ReorderArt),
+    ZV_SUITE_CALL(DuplicateArt),
+    ZV_SUITE_CALL(GetFirstArtOfLayer),
+    ZV_SUITE_CALL(GetLayerOfArt),
+    ZV_SUITE_CALL(GetArtType),
+    ZV_SUITE_CALL(GetArtUserAttr),
+    ZV_SUITE_CALL(SetArtUserAttr),
+    ZV_SUITE_CALL(GetArtParent),
+    ZV_SUITE_CALL(GetArtFirstChild),
+    ZV_SUITE_CALL(GetArtSibling),
+    ZV_SUITE_CALL(GetArtPriorSibling),
+    ZV_SUITE_CALL(GetArtBounds),
+    ZV_SUITE_CALL(ValidArt),
+    ZV_SUITE_CALL(GetArtName),
+    ZV_SUITE_CALL(SetArtName),
+};
 
 }  // namespace
 

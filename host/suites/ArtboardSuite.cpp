@@ -4,6 +4,7 @@
 #include "AIArtboard.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 struct _t_AIArtboardList {
     zvhost::Document* document;
@@ -62,7 +63,12 @@ ASErr GetArtboardBounds(AIArtboardListRef list, ai::int32 index, AIRealRect* bou
     return kNoErr;
 }
 
-AIArtboardSuite sArtboard = {GetArtboardList, ReleaseArtboardList, GetCount, GetArtboardBounds};
+AIArtboardSuite sArtboard = {
+    ZV_SUITE_CALL(GetArtboardList),
+    ZV_SUITE_CALL(ReleaseArtboardList),
+    ZV_SUITE_CALL(GetCount),
+    ZV_SUITE_CALL(GetArtboardBounds),
+};
 
 }  // namespace
 

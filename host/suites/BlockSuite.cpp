@@ -3,10 +3,16 @@
 #include "app/SuiteRegistry.h"
 #include "suites/BlockHeap.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
-AIBlockSuite sBlock = {AllocateHostBlock, FreeHostBlock, ReallocateHostBlock, HostBlockSize};
+AIBlockSuite sBlock = {
+    ZV_SUITE_CALL(AllocateHostBlock),
+    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL(ReallocateHostBlock),
+    ZV_SUITE_CALL(HostBlockSize),
+};
 }
 
 void RegisterBlockSuite(SuiteRegistry& registry) { registry.Add(kAIBlockSuite, kAIBlockSuiteVersion, &sBlock); }

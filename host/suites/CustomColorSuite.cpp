@@ -2,6 +2,7 @@
 #include "AICustomColor.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -101,9 +102,18 @@ ASErr GetNthCustomColor(ai::int32 n, AICustomColorHandle* color)
 // Names are kept exactly as given.
 ASErr NormalizeCustomColorName(ai::UnicodeString& /*name*/) { return kNoErr; }
 
-AICustomColorSuite sCustomColor = {NewCustomColor,     DeleteCustomColor,    GetCustomColor,    SetCustomColor,
-                                   GetCustomColorName, SetCustomColorName,   GetCustomColorByName,
-                                   CountCustomColors,  GetNthCustomColor,    NormalizeCustomColorName};
+AICustomColorSuite sCustomColor = {
+    ZV_SUITE_CALL(NewCustomColor),
+    ZV_SUITE_CALL(DeleteCustomColor),
+    ZV_SUITE_CALL(GetCustomColor),
+    ZV_SUITE_CALL(SetCustomColor),
+    ZV_SUITE_CALL(GetCustomColorName),
+    ZV_SUITE_CALL(SetCustomColorName),
+    ZV_SUITE_CALL(GetCustomColorByName),
+    ZV_SUITE_CALL(CountCustomColors),
+    ZV_SUITE_CALL(GetNthCustomColor),
+    ZV_SUITE_CALL(NormalizeCustomColorName),
+};
 
 }  // namespace
 

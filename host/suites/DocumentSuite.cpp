@@ -3,6 +3,7 @@
 #include "formats/FormatRegistry.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -129,10 +130,19 @@ ASErr SyncDocument()
 
 #undef ZV_REQUIRE_DOCUMENT
 
-AIDocumentSuite sDocument = {GetDocumentRulerUnits,          SetDocumentRulerUnits, GetDocument,
-                             GetDocumentFileSpecification,   GetDocumentColorModel, GetDocumentModified,
-                             SetDocumentModified,            SetDocumentFileFormat, SetDocumentFileFormatParameters,
-                             WriteDocument,                  SyncDocument};
+AIDocumentSuite sDocument = {
+    ZV_SUITE_CALL(GetDocumentRulerUnits),
+    ZV_SUITE_CALL(SetDocumentRulerUnits),
+    ZV_SUITE_CALL(GetDocument),
+    ZV_SUITE_CALL(GetDocumentFileSpecification),
+    ZV_SUITE_CALL(GetDocumentColorModel),
+    ZV_SUITE_CALL(GetDocumentModified),
+    ZV_SUITE_CALL(SetDocumentModified),
+    ZV_SUITE_CALL(SetDocumentFileFormat),
+    ZV_SUITE_CALL(SetDocumentFileFormatParameters),
+    ZV_SUITE_CALL(WriteDocument),
+    ZV_SUITE_CALL(SyncDocument),
+};
 
 }  // namespace
 

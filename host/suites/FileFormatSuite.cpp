@@ -4,6 +4,7 @@
 #include "formats/FormatRegistry.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -41,7 +42,11 @@ ASErr GetFileFormatName(AIFileFormatHandle format, const char** name)
     return kNoErr;
 }
 
-AIFileFormatSuite sFileFormat = {CountFileFormats, GetNthFileFormat, GetFileFormatName};
+AIFileFormatSuite sFileFormat = {
+    ZV_SUITE_CALL(CountFileFormats),
+    ZV_SUITE_CALL(GetNthFileFormat),
+    ZV_SUITE_CALL(GetFileFormatName),
+};
 
 // ---- document list
 
@@ -81,7 +86,12 @@ ASErr Close(AIDocumentHandle document)
     return kNoErr;
 }
 
-AIDocumentListSuite sDocumentList = {Count, GetNthDocument, Activate, Close};
+AIDocumentListSuite sDocumentList = {
+    ZV_SUITE_CALL(Count),
+    ZV_SUITE_CALL(GetNthDocument),
+    ZV_SUITE_CALL(Activate),
+    ZV_SUITE_CALL(Close),
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "AIGradient.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -147,10 +148,21 @@ ASErr GetNthGradient(ai::int32 n, AIGradientHandle* gradient)
     return kNoErr;
 }
 
-AIGradientSuite sGradient = {NewGradient,        DeleteGradient,     GetGradientName,   SetGradientName,
-                             GetGradientType,    SetGradientType,    GetGradientLength, GetNthGradientStop,
-                             SetNthGradientStop, InsertGradientStop, DeleteGradientStop, CountGradients,
-                             GetNthGradient};
+AIGradientSuite sGradient = {
+    ZV_SUITE_CALL(NewGradient),
+    ZV_SUITE_CALL(DeleteGradient),
+    ZV_SUITE_CALL(GetGradientName),
+    ZV_SUITE_CALL(SetGradientName),
+    ZV_SUITE_CALL(GetGradientType),
+    ZV_SUITE_CALL(SetGradientType),
+    ZV_SUITE_CALL(GetGradientLength),
+    ZV_SUITE_CALL(GetNthGradientStop),
+    ZV_SUITE_CALL(SetNthGradientStop),
+    ZV_SUITE_CALL(InsertGradientStop),
+    ZV_SUITE_CALL(DeleteGradientStop),
+    ZV_SUITE_CALL(CountGradients),
+    ZV_SUITE_CALL(GetNthGradient),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AIGroup.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -27,7 +28,10 @@ ASErr SetGroupClipped(AIArtHandle group, AIBoolean clipped)
     return kNoErr;
 }
 
-AIGroupSuite sGroup = {GetGroupClipped, SetGroupClipped};
+AIGroupSuite sGroup = {
+    ZV_SUITE_CALL(GetGroupClipped),
+    ZV_SUITE_CALL(SetGroupClipped),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AIIsolationMode.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -20,7 +21,10 @@ ASErr ExitIsolationMode()
     return kNoErr;
 }
 
-AIIsolationModeSuite sIsolationMode = {IsInIsolationMode, ExitIsolationMode};
+AIIsolationModeSuite sIsolationMode = {
+    ZV_SUITE_CALL(IsInIsolationMode),
+    ZV_SUITE_CALL(ExitIsolationMode),
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "AILayer.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -209,13 +210,34 @@ ASErr ChangeLayerToGroup(AILayerHandle layer, AIArtHandle* /*group*/)
     return layer ? kBadParameterErr : kNoErr;
 }
 
-AILayerSuite sLayer = {CountLayers,      GetNthLayer,        GetFirstLayer,      GetNextLayer,
-                       GetCurrentLayer,  SetCurrentLayer,    GetLayerByTitle,    InsertLayer,
-                       DeleteLayer,      GetLayerTitle,      SetLayerTitle,      GetLayerVisible,
-                       SetLayerVisible,  GetLayerPreview,    SetLayerPreview,    GetLayerEditable,
-                       SetLayerEditable, GetLayerPrinted,    SetLayerPrinted,    GetLayerIsTemplate,
-                       SetLayerIsTemplate, SelectArtOnLayer, DeselectArtOnLayer, LayerHasArt,
-                       GetLayerFirstChild, ChangeLayerToGroup};
+AILayerSuite sLayer = {
+    ZV_SUITE_CALL(CountLayers),
+    ZV_SUITE_CALL(GetNthLayer),
+    ZV_SUITE_CALL(GetFirstLayer),
+    ZV_SUITE_CALL(GetNextLayer),
+    ZV_SUITE_CALL(GetCurrentLayer),
+    ZV_SUITE_CALL(SetCurrentLayer),
+    ZV_SUITE_CALL(GetLayerByTitle),
+    ZV_SUITE_CALL(InsertLayer),
+    ZV_SUITE_CALL(DeleteLayer),
+    ZV_SUITE_CALL(GetLayerTitle),
+    ZV_SUITE_CALL(SetLayerTitle),
+    ZV_SUITE_CALL(GetLayerVisible),
+    ZV_SUITE_CALL(SetLayerVisible),
+    ZV_SUITE_CALL(GetLayerPreview),
+    ZV_SUITE_CALL(SetLayerPreview),
+    ZV_SUITE_CALL(GetLayerEditable),
+    ZV_SUITE_CALL(SetLayerEditable),
+    ZV_SUITE_CALL(GetLayerPrinted),
+    ZV_SUITE_CALL(SetLayerPrinted),
+    ZV_SUITE_CALL(GetLayerIsTemplate),
+    ZV_SUITE_CALL(SetLayerIsTemplate),
+    ZV_SUITE_CALL(SelectArtOnLayer),
+    ZV_SUITE_CALL(DeselectArtOnLayer),
+    ZV_SUITE_CALL(LayerHasArt),
+    ZV_SUITE_CALL(GetLayerFirstChild),
+    ZV_SUITE_CALL(ChangeLayerToGroup),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AIMenu.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -168,10 +169,26 @@ ASErr InvokeMenuAction(ai::int32 /*commandID*/)
     return kNotFoundErr;
 }
 
-AIMenuSuite sMenu = {AddMenuItem,     AddMenuGroup,   AddMenuGroupAsSubMenu, CountMenuGroups,  GetNthMenuGroup,
-                     GetMenuGroupName, CountMenuItems, GetNthMenuItem,        GetMenuItemKeyName, GetItemText,
-                     SetItemText,     GetMenuItemPlugin, EnableItem,          DisableItem,      IsItemEnabled,
-                     CheckItem,       IsItemChecked,  InvokeMenuAction};
+AIMenuSuite sMenu = {
+    ZV_SUITE_CALL(AddMenuItem),
+    ZV_SUITE_CALL(AddMenuGroup),
+    ZV_SUITE_CALL(AddMenuGroupAsSubMenu),
+    ZV_SUITE_CALL(CountMenuGroups),
+    ZV_SUITE_CALL(GetNthMenuGroup),
+    ZV_SUITE_CALL(GetMenuGroupName),
+    ZV_SUITE_CALL(CountMenuItems),
+    ZV_SUITE_CALL(GetNthMenuItem),
+    ZV_SUITE_CALL(GetMenuItemKeyName),
+    ZV_SUITE_CALL(GetItemText),
+    ZV_SUITE_CALL(SetItemText),
+    ZV_SUITE_CALL(GetMenuItemPlugin),
+    ZV_SUITE_CALL(EnableItem),
+    ZV_SUITE_CALL(DisableItem),
+    ZV_SUITE_CALL(IsItemEnabled),
+    ZV_SUITE_CALL(CheckItem),
+    ZV_SUITE_CALL(IsItemChecked),
+    ZV_SUITE_CALL(InvokeMenuAction),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AINotifier.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -49,7 +50,12 @@ ASErr GetNotifierName(AINotifierHandle notifier, const char** name)
     return kNoErr;
 }
 
-AINotifierSuite sNotifier = {AddNotifier, SetNotifierActive, IsNotifierActive, GetNotifierName};
+AINotifierSuite sNotifier = {
+    ZV_SUITE_CALL(AddNotifier),
+    ZV_SUITE_CALL(SetNotifierActive),
+    ZV_SUITE_CALL(IsNotifierActive),
+    ZV_SUITE_CALL(GetNotifierName),
+};
 
 }  // namespace
 

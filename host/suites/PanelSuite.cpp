@@ -5,6 +5,7 @@
 #include "app/Display.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -83,7 +84,15 @@ ASErr GetUserData(AIPanelRef panel, void** userData)
     return kNoErr;
 }
 
-AIPanelSuite sPanel = {Create, Destroy, Show, IsShown, GetPlatformWindow, SetSize, GetUserData};
+AIPanelSuite sPanel = {
+    ZV_SUITE_CALL(Create),
+    ZV_SUITE_CALL(Destroy),
+    ZV_SUITE_CALL(Show),
+    ZV_SUITE_CALL(IsShown),
+    ZV_SUITE_CALL(GetPlatformWindow),
+    ZV_SUITE_CALL(SetSize),
+    ZV_SUITE_CALL(GetUserData),
+};
 
 }  // namespace
 

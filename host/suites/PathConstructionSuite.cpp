@@ -5,6 +5,7 @@
 #include "app/SuiteRegistry.h"
 #include "geometry/Flatten.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -30,7 +31,9 @@ ASErr SegmentsToPoints(ai::int32 segmentCount, const AIPathSegment* segments, AI
     return kNoErr;
 }
 
-AIPathConstructionSuite sPathConstruction = {SegmentsToPoints};
+AIPathConstructionSuite sPathConstruction = {
+    ZV_SUITE_CALL(SegmentsToPoints),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AIPathStyle.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -58,7 +59,12 @@ ASErr SetCurrentPathStyle(const AIPathStyle* style)
     return kNoErr;
 }
 
-AIPathStyleSuite sPathStyle = {GetPathStyle, SetPathStyle, GetCurrentPathStyle, SetCurrentPathStyle};
+AIPathStyleSuite sPathStyle = {
+    ZV_SUITE_CALL(GetPathStyle),
+    ZV_SUITE_CALL(SetPathStyle),
+    ZV_SUITE_CALL(GetCurrentPathStyle),
+    ZV_SUITE_CALL(SetCurrentPathStyle),
+};
 
 }  // namespace
 

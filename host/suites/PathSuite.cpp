@@ -6,6 +6,7 @@
 #include "geometry/PathMeasure.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -146,9 +147,19 @@ ASErr GetPathIsClip(AIArtHandle art, AIBoolean* isClip)
     return kNoErr;
 }
 
-AIPathSuite sPath = {GetPathSegmentCount, GetPathSegments, SetPathSegments, InsertPathSegments,
-                     DeletePathSegments,  GetPathClosed,   SetPathClosed,   ReversePathSegments,
-                     GetPathArea,         GetPathLength,   GetPathIsClip};
+AIPathSuite sPath = {
+    ZV_SUITE_CALL(GetPathSegmentCount),
+    ZV_SUITE_CALL(GetPathSegments),
+    ZV_SUITE_CALL(SetPathSegments),
+    ZV_SUITE_CALL(InsertPathSegments),
+    ZV_SUITE_CALL(DeletePathSegments),
+    ZV_SUITE_CALL(GetPathClosed),
+    ZV_SUITE_CALL(SetPathClosed),
+    ZV_SUITE_CALL(ReversePathSegments),
+    ZV_SUITE_CALL(GetPathArea),
+    ZV_SUITE_CALL(GetPathLength),
+    ZV_SUITE_CALL(GetPathIsClip),
+};
 
 }  // namespace
 

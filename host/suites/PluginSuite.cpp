@@ -2,6 +2,7 @@
 #include "AIPlugin.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -24,7 +25,11 @@ ASErr GetPluginName(SPPluginRef plugin, const char** name)
     *name = plugin->name.c_str();
     return kNoErr;
 }
-AIPluginSuite sPlugin = {SetPluginOptions, GetPluginOptions, GetPluginName};
+AIPluginSuite sPlugin = {
+    ZV_SUITE_CALL(SetPluginOptions),
+    ZV_SUITE_CALL(GetPluginOptions),
+    ZV_SUITE_CALL(GetPluginName),
+};
 
 }  // namespace
 

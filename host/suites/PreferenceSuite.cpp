@@ -5,6 +5,7 @@
 #include "AIUnicodeString.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -80,8 +81,17 @@ ASErr Remove(const char* prefix, const char* suffix)
     return Store()->Remove(prefix, suffix);
 }
 
-AIPreferenceSuite sPreference = {GetBoolean, PutBoolean, GetInteger, PutInteger, GetReal,
-                                 PutReal,    GetString,  PutString,  Remove};
+AIPreferenceSuite sPreference = {
+    ZV_SUITE_CALL(GetBoolean),
+    ZV_SUITE_CALL(PutBoolean),
+    ZV_SUITE_CALL(GetInteger),
+    ZV_SUITE_CALL(PutInteger),
+    ZV_SUITE_CALL(GetReal),
+    ZV_SUITE_CALL(PutReal),
+    ZV_SUITE_CALL(GetString),
+    ZV_SUITE_CALL(PutString),
+    ZV_SUITE_CALL(Remove),
+};
 
 }  // namespace
 

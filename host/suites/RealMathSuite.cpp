@@ -7,6 +7,7 @@
 #include "app/SuiteRegistry.h"
 #include "geometry/Bezier.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -74,9 +75,17 @@ void AIRealMatrixXformPoint(const AIRealMatrix* m, const AIRealPoint* in, AIReal
     if (m && in && out) *out = Apply(*m, *in);
 }
 
-AIRealMathSuite sRealMath = {AIRealRectUnion,         AIRealPointEqual,           AIRealMatrixSetIdentity,
-                             AIRealMatrixSetTranslate, AIRealMatrixSetScale,      AIRealMatrixConcatScale,
-                             AIRealMatrixConcatTranslate, AIRealMatrixConcat,     AIRealMatrixXformPoint};
+AIRealMathSuite sRealMath = {
+    ZV_SUITE_CALL(AIRealRectUnion),
+    ZV_SUITE_CALL(AIRealPointEqual),
+    ZV_SUITE_CALL(AIRealMatrixSetIdentity),
+    ZV_SUITE_CALL(AIRealMatrixSetTranslate),
+    ZV_SUITE_CALL(AIRealMatrixSetScale),
+    ZV_SUITE_CALL(AIRealMatrixConcatScale),
+    ZV_SUITE_CALL(AIRealMatrixConcatTranslate),
+    ZV_SUITE_CALL(AIRealMatrixConcat),
+    ZV_SUITE_CALL(AIRealMatrixXformPoint),
+};
 
 }  // namespace
 

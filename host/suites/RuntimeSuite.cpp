@@ -2,6 +2,7 @@
 #include "AIRuntime.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -23,7 +24,11 @@ ASErr GetAppMinorVersion(ai::int32* minor)
     *minor = CurrentHost()->Options().minorVersion;
     return kNoErr;
 }
-AIRuntimeSuite sRuntime = {GetAppName, GetAppMajorVersion, GetAppMinorVersion};
+AIRuntimeSuite sRuntime = {
+    ZV_SUITE_CALL(GetAppName),
+    ZV_SUITE_CALL(GetAppMajorVersion),
+    ZV_SUITE_CALL(GetAppMinorVersion),
+};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "app/Host.h"
 #include "suites/BlockHeap.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -28,8 +29,15 @@ ASBoolean IsEqual(const char* a, const char* b) { return a && b && std::strcmp(a
 
 ASErr Undefined() { return kUnimplementedErr; }
 
-SPBasicSuite sBasic = {AcquireSuite, ReleaseSuite, IsEqual, AllocateHostBlock, FreeHostBlock, ReallocateHostBlock,
-                       Undefined};
+SPBasicSuite sBasic = {
+    ZV_SUITE_CALL(AcquireSuite),
+    ZV_SUITE_CALL(ReleaseSuite),
+    ZV_SUITE_CALL(IsEqual),
+    ZV_SUITE_CALL(AllocateHostBlock),
+    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL(ReallocateHostBlock),
+    ZV_SUITE_CALL(Undefined),
+};
 
 // --- SP Access
 ASErr GetPluginAccess(SPPluginRef plugin, SPAccessRef* access)
@@ -44,7 +52,10 @@ ASErr IsAccessLoaded(SPAccessRef access, ASBoolean* loaded)
     *loaded = access->plugin->loaded;
     return kNoErr;
 }
-SPAccessSuite sAccess = {GetPluginAccess, IsAccessLoaded};
+SPAccessSuite sAccess = {
+    ZV_SUITE_CALL(GetPluginAccess),
+    ZV_SUITE_CALL(IsAccessLoaded),
+};
 
 // --- SP Blocks
 ASErr SPAllocateBlock(size_t size, const char*, void** block) { return AllocateHostBlock(size, block); }
@@ -52,7 +63,11 @@ ASErr SPReallocateBlock(void* block, size_t size, const char*, void** newBlock)
 {
     return ReallocateHostBlock(block, size, newBlock);
 }
-SPBlocksSuite sBlocks = {SPAllocateBlock, FreeHostBlock, SPReallocateBlock};
+SPBlocksSuite sBlocks = {
+    ZV_SUITE_CALL(SPAllocateBlock),
+    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL(SPReallocateBlock),
+};
 
 // --- SP Interface
 ASErr SendPluginMessage(SPPluginRef plugin, const char* caller, const char* selector, void* message, ASErr* result)
@@ -63,7 +78,9 @@ ASErr SendPluginMessage(SPPluginRef plugin, const char* caller, const char* sele
     *result = host->SendMessage(plugin, caller, selector, message);
     return kNoErr;
 }
-SPInterfaceSuite sInterface = {SendPluginMessage};
+SPInterfaceSuite sInterface = {
+    ZV_SUITE_CALL(SendPluginMessage),
+};
 
 // --- SP Plug-ins
 ASErr SetPluginName(SPPluginRef plugin, const char* name)
@@ -91,7 +108,12 @@ ASErr FindPlugin(const char* name, SPPluginRef* plugin)
     *plugin = host->FindPlugin(name);
     return *plugin ? kNoErr : kNotFoundErr;
 }
-SPPluginsSuite sPlugins = {SetPluginName, GetPluginName, GetPluginFileSpecification, FindPlugin};
+SPPluginsSuite sPlugins = {
+    ZV_SUITE_CALL(SetPluginName),
+    ZV_SUITE_CALL(GetPluginName),
+    ZV_SUITE_CALL(GetPluginFileSpecification),
+    ZV_SUITE_CALL(FindPlugin),
+};
 
 }  // namespace
 

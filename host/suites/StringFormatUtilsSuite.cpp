@@ -3,6 +3,7 @@
 #include "AIStringFormatUtils.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -13,7 +14,9 @@ ASErr GetLocaleCode(ai::int32 /*localeID*/, ai::UnicodeString& code)
     code = ai::UnicodeString::FromUTF8(CurrentHost()->Options().localeCode);
     return kNoErr;
 }
-AIStringFormatUtilsSuite sFormat = {GetLocaleCode};
+AIStringFormatUtilsSuite sFormat = {
+    ZV_SUITE_CALL(GetLocaleCode),
+};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "AISwatchList.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -103,9 +104,18 @@ ASErr SetSwatchName(AISwatchRef swatch, const ai::UnicodeString& name)
     return kNoErr;
 }
 
-AISwatchListSuite sSwatchList = {GetSwatchList,   CountSwatches,   GetNthSwatch,   GetSwatchByName,
-                                 InsertNthSwatch, RemoveNthSwatch, GetSwatchColor, SetSwatchColor,
-                                 GetSwatchName,   SetSwatchName};
+AISwatchListSuite sSwatchList = {
+    ZV_SUITE_CALL(GetSwatchList),
+    ZV_SUITE_CALL(CountSwatches),
+    ZV_SUITE_CALL(GetNthSwatch),
+    ZV_SUITE_CALL(GetSwatchByName),
+    ZV_SUITE_CALL(InsertNthSwatch),
+    ZV_SUITE_CALL(RemoveNthSwatch),
+    ZV_SUITE_CALL(GetSwatchColor),
+    ZV_SUITE_CALL(SetSwatchColor),
+    ZV_SUITE_CALL(GetSwatchName),
+    ZV_SUITE_CALL(SetSwatchName),
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "AITag.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -81,7 +82,12 @@ ASErr RemoveTag(AIArtHandle art, const char* name)
     return kNoErr;
 }
 
-AITagSuite sTag = {SetTag, GetTag, HasTag, RemoveTag};
+AITagSuite sTag = {
+    ZV_SUITE_CALL(SetTag),
+    ZV_SUITE_CALL(GetTag),
+    ZV_SUITE_CALL(HasTag),
+    ZV_SUITE_CALL(RemoveTag),
+};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "AITextFrame.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 #include "text/TextOutliner.h"
 
 namespace zvhost {
@@ -80,8 +81,12 @@ ASErr ConvertToNative(AIArtHandle legacyText, ai::int32 /*option*/, AIArtHandle*
     return kNoErr;
 }
 
-AITextFrameSuite sTextFrame = {CreateOutline};
-AILegacyTextConversionSuite sLegacyText = {ConvertToNative};
+AITextFrameSuite sTextFrame = {
+    ZV_SUITE_CALL(CreateOutline),
+};
+AILegacyTextConversionSuite sLegacyText = {
+    ZV_SUITE_CALL(ConvertToNative),
+};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "geometry/Bezier.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -102,7 +103,9 @@ ASErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale
     return kNoErr;
 }
 
-AITransformArtSuite sTransformArt = {TransformArt};
+AITransformArtSuite sTransformArt = {
+    ZV_SUITE_CALL(TransformArt),
+};
 
 }  // namespace
 

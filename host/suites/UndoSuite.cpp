@@ -2,6 +2,7 @@
 #include "AIUndo.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -17,7 +18,10 @@ ASErr UndoChanges()
 // Only how the change would be offered to the user as an undo step; journaling is unaffected.
 ASErr SetSilent(AIBoolean /*silent*/) { return kNoErr; }
 
-AIUndoSuite sUndo = {UndoChanges, SetSilent};
+AIUndoSuite sUndo = {
+    ZV_SUITE_CALL(UndoChanges),
+    ZV_SUITE_CALL(SetSilent),
+};
 
 }  // namespace
 

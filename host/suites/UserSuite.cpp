@@ -3,6 +3,7 @@
 #include "AIUser.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
 
 namespace zvhost {
 namespace {
@@ -72,9 +73,18 @@ void CloseProgress()
 }
 AIBoolean Cancel() { return H() && H()->UI().CancelRequested(); }
 
-AIUserSuite sUser = {ErrorAlert,    MessageAlert,       YesNoAlert,      GetAIUILanguageCode,
-                     PutFileDialog, GetDirectoryDialog, SetProgressText, UpdateProgress,
-                     CloseProgress, Cancel};
+AIUserSuite sUser = {
+    ZV_SUITE_CALL(ErrorAlert),
+    ZV_SUITE_CALL(MessageAlert),
+    ZV_SUITE_CALL(YesNoAlert),
+    ZV_SUITE_CALL(GetAIUILanguageCode),
+    ZV_SUITE_CALL(PutFileDialog),
+    ZV_SUITE_CALL(GetDirectoryDialog),
+    ZV_SUITE_CALL(SetProgressText),
+    ZV_SUITE_CALL(UpdateProgress),
+    ZV_SUITE_CALL(CloseProgress),
+    ZV_SUITE_CALL(Cancel),
+};
 
 }  // namespace
 

@@ -64,16 +64,19 @@ bool SameString(SPBasicSuite* basic, const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-// Releases the suites when a message's work ends, also when it ends by a C++ exception.
+// Releases the suites when a message's work ends, also when it ends by a C++ exception. When
+// the host could not give a suite it has, the message is not handled (Error()).
 class SuiteAcquisition {
 public:
-    explicit SuiteAcquisition(SPBasicSuite* basic) : fBasic(basic) { acquireSuites(basic); }
+    explicit SuiteAcquisition(SPBasicSuite* basic) : fBasic(basic), fError(acquireSuites(basic)) {}
     ~SuiteAcquisition() { releaseSuites(fBasic); }
     SuiteAcquisition(const SuiteAcquisition&) = delete;
     SuiteAcquisition& operator=(const SuiteAcquisition&) = delete;
+    ASErr Error() const { return fError; }
 
 private:
     SPBasicSuite* fBasic;
+    ASErr fError;
 };
 
 ASErr DispatchMessage(const char* caller, const char* selector, void* message)
@@ -92,6 +95,8 @@ ASErr DispatchMessage(const char* caller, const char* selector, void* message)
     }
 
     SuiteAcquisition suites(basic);
+    // Without its suites no code of the plug-in may run: the pointers it would follow are null.
+    if (suites.Error()) return suites.Error();
     ASErr result = kNoErr;
     if (!SameString(basic, caller, kSPInterfaceCaller)) {
         result = handlePluginCaller(caller, selector, message);
@@ -135,9 +140,20 @@ ASErr acquireSuites(SPBasicSuite* basic)
     if (basic && basic->AcquireSuite) {
         for (ImportRow& row : imports) {
             if (!row.suite) continue;
-            basic->AcquireSuite(row.name, row.version, row.suite);
-            if (!*row.suite && basic->AcquireSuite(row.name, row.version - 1, row.suite) == kNoErr && *row.suite)
-                row.version -= 1;  // from now on this older version is asked for and released
+            ASErr err = basic->AcquireSuite(row.name, row.version, row.suite);
+            if (err == kSuiteNotFoundErr) {
+                err = basic->AcquireSuite(row.name, row.version - 1, row.suite);
+                if (err == kNoErr) row.version -= 1;  // from now on this older version is asked for and released
+                else if (err == kSuiteNotFoundErr) err = kNoErr;  // not offered: the pointer stays null
+            }
+            if (err != kNoErr) {
+                // A suite the host has but could not give (out of memory, say): give back what
+                // was taken, and fail the message.
+                *row.suite = nullptr;
+                gAcquireCount = 1;
+                releaseSuites(basic);
+                return err;
+            }
         }
     }
     InstallToolkitSuites();

@@ -6,8 +6,9 @@
 // Nested acquisitions: only the outermost acquires and only the outermost releases.
 extern ai::int16 gAcquireCount;
 
-// Acquires every host suite of the import table (a refused version is retried one lower), then
-// installs the toolkit's own ADM suites. Returns 0.
+// Acquires every host suite of the import table (a version the host does not have is retried one
+// lower; a suite it does not have at all stays null), then installs the toolkit's own ADM suites.
+// Any other failure of the host releases what was acquired and is returned.
 ASErr acquireSuites(SPBasicSuite* basic);
 // Releases the host suites when the outermost acquisition ends. Returns 0.
 ASErr releaseSuites(SPBasicSuite* basic);

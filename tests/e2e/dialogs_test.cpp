@@ -190,14 +190,15 @@ TEST_F(Dialogs, WithoutADisplayTheUserIsToldAndNothingCrashes)
     EXPECT_EQ(snap.status, 2) << snap.err;
     EXPECT_NE(snap.err.find("display"), std::string::npos) << snap.err;
 
-    // The command shows an error alert (status 1); with robot steps the unused steps make it a
-    // usage problem (status 2). Either way the reason is named.
+    // The command shows an error alert (status 1). Robot steps it never reached are named, but do
+    // not turn the failed command into a usage error.
     for (bool withSteps : {false, true}) {
         std::vector<std::string> args{"run", kLabel, "setting"};
         if (withSteps) args.insert(args.end(), {"--press", "1"});
         ProgramResult setting = Zvhost(args, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-        EXPECT_EQ(setting.status, withSteps ? 2 : 1) << setting.err;
+        EXPECT_EQ(setting.status, 1) << setting.err;
         EXPECT_NE(setting.err.find("needs a display"), std::string::npos) << setting.err;
+        EXPECT_EQ(setting.err.find("was not used") != std::string::npos, withSteps) << setting.err;
     }
 }
 

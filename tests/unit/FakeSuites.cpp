@@ -323,6 +323,7 @@ ASErr BasicAcquire(const char* name, ai::int32 version, const void** suite)
 {
     sState.acquireCalls.push_back(std::string(name) + "/" + std::to_string(version));
     *suite = nullptr;
+    if (auto fail = sState.failAcquire.find(name); fail != sState.failAcquire.end()) return fail->second;
     auto only = sState.onlyVersion.find(name);
     if (only != sState.onlyVersion.end() && only->second != version) return kSuiteNotFoundErr;
     for (const Served& s : kServed) {

@@ -73,6 +73,7 @@ struct State {
     std::vector<std::string> releaseCalls;                 // "name/version"
     std::map<std::string, ai::int32> onlyVersion;          // name → the one version served
     std::set<std::string> failRelease;                     // names whose release fails
+    std::map<std::string, ASErr> failAcquire;              // name → what acquiring it answers
 };
 
 State& state();

@@ -20,28 +20,13 @@
 
 #include "base/AtomicFile.h"
 #include "unit/HostErrorCompare.h"
-#include "unit/FolderListing.h"
+#include "unit/TempFiles.h"
 
 using zvhost::ErrorKind;
 using zvhost::HostError;
 using zvhost::WriteFileAtomically;
 
 namespace {
-
-std::string TempDir()
-{
-    std::string dir = "/tmp/zvatomic-XXXXXX";
-    if (!mkdtemp(&dir[0])) std::abort();
-    return dir;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 mode_t TypeOf(const std::string& path)
 {
@@ -73,12 +58,12 @@ long GonePid()
 // A name that fits the folder fits its temporary too.
 TEST(AtomicFile, LongestNamesAreWritten)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvatomic");
     for (size_t length : {200u, 240u, 250u, 255u}) {
         SCOPED_TRACE(length);
         std::string path = dir + "/" + std::string(length - 4, 'n') + ".eps";
         EXPECT_EQ(WriteFileAtomically(path, "x"), "");
-        EXPECT_EQ(Contents(path), "x");
+        EXPECT_EQ(FileContents(path), "x");
     }
     EXPECT_EQ(FolderNames(dir).size(), 4u);
 }
@@ -86,7 +71,7 @@ TEST(AtomicFile, LongestNamesAreWritten)
 // Only a regular file is replaced; a link leads to the file that is replaced; anything else stays.
 TEST(AtomicFile, OnlyRegularFilesAreReplaced)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvatomic");
     std::ofstream(dir + "/target.eps") << "old";
     ASSERT_EQ(symlink("target.eps", (dir + "/link.eps").c_str()), 0);
     ASSERT_EQ(symlink("sub/new.eps", (dir + "/dangling.eps").c_str()), 0);
@@ -128,7 +113,7 @@ TEST(AtomicFile, OnlyRegularFilesAreReplaced)
         }
         EXPECT_EQ(TypeOf(path), c.typeAfter);
         if (c.writtenTo) {
-            EXPECT_EQ(Contents(dir + "/" + c.writtenTo), "new");
+            EXPECT_EQ(FileContents(dir + "/" + c.writtenTo), "new");
         }
     }
     close(sock);
@@ -139,7 +124,7 @@ TEST(AtomicFile, OnlyRegularFilesAreReplaced)
 // those that may still be written are not, nor anything that only looks like one.
 TEST(AtomicFile, StaleTemporariesAreSwept)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvatomic");
     const std::string gone = std::to_string(GonePid());
     const std::string live = std::to_string((long)getppid());
     const std::string self = std::to_string((long)getpid());
@@ -172,7 +157,7 @@ TEST(AtomicFile, StaleTemporariesAreSwept)
 // SIGTERM while a file is being written leaves neither the temporary nor half a file.
 TEST(AtomicFile, TerminationRemovesTheTemporary)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvatomic");
     const std::string big(8 << 20, 'x');
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);

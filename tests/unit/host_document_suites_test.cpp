@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "HostDocumentFixture.h"
-#include "unit/FolderListing.h"
+#include "unit/TempFiles.h"
 #include "formats/FormatRegistry.h"
 
 using DocumentSuites = HostDocumentTest;
@@ -58,12 +58,7 @@ std::string Snapshot(const Document& d)
     return out.str();
 }
 
-std::string TempDir()
-{
-    std::string dir = "/tmp/zvdocsuites-XXXXXX";
-    if (!mkdtemp(&dir[0])) std::abort();
-    return dir;
-}
+std::string TempDir() { return MakeTestFolder("zvdocsuites"); }
 
 }  // namespace
 

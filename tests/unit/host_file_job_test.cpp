@@ -14,27 +14,12 @@
 #include <vector>
 
 #include "base/FileJob.h"
-#include "unit/FolderListing.h"
+#include "unit/TempFiles.h"
 
 using zvhost::FileJob;
 using zvhost::HostError;
 
 namespace {
-
-std::string TempDir()
-{
-    std::string dir = "/tmp/zvjob-XXXXXX";
-    if (!mkdtemp(&dir[0])) std::abort();
-    return dir;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -42,7 +27,7 @@ void Put(const std::string& path, const std::string& text) { std::ofstream(path,
 
 TEST(FileJob, FilesAppearOnlyWhenTheJobIsCommitted)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvjob");
     Put(dir + "/old.eps", "before");
     {
         FileJob job;
@@ -52,18 +37,18 @@ TEST(FileJob, FilesAppearOnlyWhenTheJobIsCommitted)
         ASSERT_FALSE(job.Add(dir + "/a.eps", "A2"));  // the later contents win
         // Nothing is visible under a final name yet.
         EXPECT_FALSE(std::ifstream(dir + "/a.eps"));
-        EXPECT_EQ(Contents(dir + "/old.eps"), "before");
+        EXPECT_EQ(FileContents(dir + "/old.eps"), "before");
         EXPECT_EQ(job.Paths(), (std::vector<std::string>{dir + "/a.eps", dir + "/old.eps"}));
         ASSERT_FALSE(job.Commit());
     }
     EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"a.eps", "old.eps"}));  // no temporaries left
-    EXPECT_EQ(Contents(dir + "/a.eps"), "A2");
-    EXPECT_EQ(Contents(dir + "/old.eps"), "after");
+    EXPECT_EQ(FileContents(dir + "/a.eps"), "A2");
+    EXPECT_EQ(FileContents(dir + "/old.eps"), "after");
 }
 
 TEST(FileJob, ADiscardedOrFailedJobLeavesNothing)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvjob");
     Put(dir + "/keep.eps", "mine");
     {
         FileJob job;  // dropped without a commit
@@ -72,7 +57,7 @@ TEST(FileJob, ADiscardedOrFailedJobLeavesNothing)
         ASSERT_FALSE(job.Add(dir + "/keep.eps", "theirs"));
     }
     EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"keep.eps"}));
-    EXPECT_EQ(Contents(dir + "/keep.eps"), "mine");
+    EXPECT_EQ(FileContents(dir + "/keep.eps"), "mine");
     {
         // A file the user did not choose to replace is another output's: the job fails.
         FileJob job;
@@ -83,7 +68,7 @@ TEST(FileJob, ADiscardedOrFailedJobLeavesNothing)
         EXPECT_TRUE(job.Commit());
     }
     EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"keep.eps"}));
-    EXPECT_EQ(Contents(dir + "/keep.eps"), "mine");
+    EXPECT_EQ(FileContents(dir + "/keep.eps"), "mine");
 
     // One file that cannot be written fails the whole job (a folder stands where a file would).
     ASSERT_EQ(mkdir((dir + "/dir.eps").c_str(), 0755), 0);
@@ -99,7 +84,7 @@ TEST(FileJob, ADiscardedOrFailedJobLeavesNothing)
 
 TEST(FileJob, ANameTakenMeanwhileUndoesTheWholeJob)
 {
-    std::string dir = TempDir();
+    std::string dir = MakeTestFolder("zvjob");
     Put(dir + "/replaced.eps", "original");
     FileJob job;
     job.AllowReplacing(dir + "/replaced.eps");
@@ -114,6 +99,6 @@ TEST(FileJob, ANameTakenMeanwhileUndoesTheWholeJob)
     // The other writer's file is kept, the replaced file is back, and the file placed before the
     // conflict is gone again.
     EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"2.eps", "replaced.eps"}));
-    EXPECT_EQ(Contents(dir + "/2.eps"), "other job");
-    EXPECT_EQ(Contents(dir + "/replaced.eps"), "original");
+    EXPECT_EQ(FileContents(dir + "/2.eps"), "other job");
+    EXPECT_EQ(FileContents(dir + "/replaced.eps"), "original");
 }

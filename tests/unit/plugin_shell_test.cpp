@@ -198,6 +198,25 @@ TEST_F(Acquisition, RefusedVersionIsRetriedOneLowerForGood)
     EXPECT_EQ(std::find(asked.begin(), asked.end(), "AI Runtime Suite/1012"), asked.end());
 }
 
+TEST_F(Acquisition, ASuiteTheHostHasButCannotGiveFailsTheWholeAcquisition)
+{
+    // The document suite comes after the user suite: what was taken before it is given back.
+    fake::state().failAcquire["AI Document Suite"] = kOutOfMemoryErr;
+    EXPECT_EQ(acquireSuites(fake::Basic()), kOutOfMemoryErr);
+    EXPECT_EQ(gAcquireCount, 0);
+    EXPECT_EQ(sAIUser, nullptr);
+    EXPECT_EQ(sAIDocument, nullptr);
+    const auto& released = fake::state().releaseCalls;
+    EXPECT_NE(std::find(released.begin(), released.end(), "AI User Suite/" + std::to_string(ImportedSuiteVersion("AI User Suite"))),
+              released.end());
+
+    // Not having a suite at all is no failure: it stays null.
+    fake::state().failAcquire["AI Document Suite"] = kSuiteNotFoundErr;
+    EXPECT_EQ(acquireSuites(fake::Basic()), kNoErr);
+    EXPECT_NE(sAIUser, nullptr);
+    EXPECT_EQ(sAIDocument, nullptr);
+}
+
 TEST_F(Acquisition, ReleaseStopsAtTheFirstFailure)
 {
     // The user suite comes before the document suite and after the ADM rows.

@@ -86,10 +86,14 @@ bool IsZero(const AIRealRect& r)
 struct LayerFlags {
     void* block = nullptr;
     ai::int32 count = 0;
+    ai::int32 savedFrom = 0;  // layers savedFrom..count-1 hold saved flags (saving goes downwards)
 
     void Save()
     {
+        count = 0;
+        savedFrom = 0;
         Exception(sAILayer->CountLayers(&count));
+        savedFrom = count;
         Exception(sAIBlock->AllocateBlock((size_t)count * kLayerFlagCount + 1, &block));
         auto* bytes = static_cast<unsigned char*>(block);
         for (ai::int32 n = count - 1; n >= 0; --n) {
@@ -102,14 +106,16 @@ struct LayerFlags {
             Exception(sAILayer->GetLayerPrinted(layer, &v[3]));
             Exception(sAILayer->GetLayerIsTemplate(layer, &v[4]));
             std::memcpy(bytes + n * kLayerFlagCount, v, kLayerFlagCount);
+            savedFrom = n;
         }
     }
 
-    // Failures are ignored: each layer gets back what can be given back.
+    // Failures are ignored: each layer whose flags were saved gets back what can be given back
+    // (when saving stopped half way, the other layers were not changed either).
     void Restore() const
     {
         const auto* bytes = static_cast<const unsigned char*>(block);
-        for (ai::int32 n = 0; bytes && n < count; ++n) {
+        for (ai::int32 n = savedFrom; bytes && n < count; ++n) {
             AILayerHandle layer = nullptr;
             if (sAILayer->GetNthLayer(n, &layer) != kNoErr || !layer) continue;
             const unsigned char* f = bytes + n * kLayerFlagCount;

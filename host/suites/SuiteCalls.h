@@ -1,0 +1,42 @@
+// Every function a suite table hands to plug-ins is entered through CountedSuiteCall, which counts
+// the calls that answer an error code and can make one of them fail on purpose. `zvhost
+// --fail-call N` uses it to check what a command does when any single host call fails: nothing
+// crashes, nothing is half written, the document is as before, and the user is told.
+#pragma once
+#include <type_traits>
+
+#include "ASTypes.h"
+
+namespace zvhost {
+
+// What the failing call answers: running out of memory, which any host call can.
+constexpr ASErr kInjectedFault = kOutOfMemoryErr;
+
+// The calls counted since the process started (or since ResetSuiteCalls).
+long SuiteCallCount();
+// Makes the `n`-th counted call from now answer kInjectedFault instead of running (0: none), and
+// starts counting from zero.
+void ResetSuiteCalls(long failingCall = 0);
+// Counts one call; true when it is the one to fail.
+bool CountSuiteCall();
+
+template <auto F>
+struct CountedSuiteCall;
+
+template <class R, class... Args, R (*F)(Args...)>
+struct CountedSuiteCall<F> {
+    static R Call(Args... args)
+    {
+        // Only functions that answer an error code are counted: the others cannot tell a caller
+        // that they failed.
+        if constexpr (std::is_same_v<R, ASErr>) {
+            if (CountSuiteCall()) return kInjectedFault;
+        }
+        return F(args...);
+    }
+};
+
+}  // namespace zvhost
+
+// The entry of function `f` in a suite table.
+#define ZV_SUITE_CALL(f) &::zvhost::CountedSuiteCall<&f>::Call
