@@ -262,12 +262,16 @@ AIMenuItemHandle Host::FindMenuItem(const std::string& keyName, int occurrence) 
     return nullptr;
 }
 
-AIMenuItemHandle Host::FindCommand(const std::string& alias)
+AIMenuItemHandle Host::FindCommand(const std::string& alias, std::string* failure)
 {
     for (const auto& plugin : fPlugins) {
         if (!plugin->started) continue;
         ZVCommandListMessage list{};
-        if (SendMessage(plugin.get(), kCallerZVCommands, kSelectorZVListCommands, &list) != kNoErr) continue;
+        if (ASErr err = SendMessage(plugin.get(), kCallerZVCommands, kSelectorZVListCommands, &list)) {
+            if (failure && failure->empty())
+                *failure = "The plug-in " + plugin->name + " could not list its commands (error " + ErrorCodeText(err) + ").";
+            continue;
+        }
         for (ai::int32 i = 0; list.entries && i < list.count; ++i) {
             const ZVCommandEntry& entry = list.entries[i];
             if (!entry.alias || alias != entry.alias) continue;

@@ -66,8 +66,9 @@ public:
     // The `occurrence`-th item (1-based) with this internal name.
     AIMenuItemHandle FindMenuItem(const std::string& keyName, int occurrence = 1) const;
     // The menu item of a command's short name ("eps"), as the started plug-ins name their
-    // commands when asked ("ZV Commands"/"List Commands"); null when none has it.
-    AIMenuItemHandle FindCommand(const std::string& alias);
+    // commands when asked ("ZV Commands"/"List Commands"); null when none has it. A plug-in that
+    // fails to answer is described in *failure (the first one), when given.
+    AIMenuItemHandle FindCommand(const std::string& alias, std::string* failure = nullptr);
     ASErr UpdateMenuItem(AIMenuItemHandle item);
     ASErr GoMenuItem(AIMenuItemHandle item);
     // Sends an "AI Notify" to every active notifier of `type`.

@@ -130,8 +130,12 @@ int RunCommand(const CommandLine& cl)
     host.SetCurrentDocument(std::move(doc));
 
     // A short name is the plug-ins' to say; otherwise the command is an item's internal name.
-    AIMenuItemHandle item = host.FindCommand(command);
+    std::string listFailure;
+    AIMenuItemHandle item = host.FindCommand(command, &listFailure);
     if (!item) item = host.FindMenuItem(target.keyName, target.occurrence);
+    // A plug-in that could not say which commands it has may have had this one: that is its
+    // failure, told as an error, not the user's mistake.
+    if (!item && !listFailure.empty()) host.ShowAlert(AlertKind::Error, listFailure);
     if (!item || !item->plugin->started) {
         std::fprintf(stderr, "zvhost: no running plug-in has the command '%s'; `zvhost menus` lists them\n",
                      command.c_str());

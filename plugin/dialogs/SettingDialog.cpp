@@ -22,7 +22,8 @@ void SettingSettingNotifyProc(ADMItemRef item, ADMNotifierRef notifier)
     sADMItem->DefaultNotify(item, notifier);
     ADMDialogRef dialog = sADMItem->GetDialog(item);
     g->PrintLayerCheck = sADMItem->GetBooleanValue(sADMDialog->GetItem(dialog, kLayerCheckItem)) != 0;
-    PutBooleanPreference("PrintLayerCheck", g->PrintLayerCheck);
+    // A setting that could not be stored would silently be lost at the next start: say so.
+    if (ASErr err = PutBooleanPreference("PrintLayerCheck", g->PrintLayerCheck)) ErrorAlertUnlessSilent(err);
 }
 
 ASErr SettingDlgInitProc(ADMDialogRef dialog)

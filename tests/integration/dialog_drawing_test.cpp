@@ -570,19 +570,24 @@ TEST_F(PictureRadioButton, ItemInAShownDialog)
         tile->ProcessWindowEvent(click);
         keptChecked = sADMItem->GetBooleanValue(sADMDialog->GetItem(ToADMDialogRef(d), 6));
         painted = Paint(tile);
-        // Let the dialog reach the screen, then read the tile back from it.
-        for (int i = 0; i < 50; ++i) {
+        // Let the dialog reach the screen, then read the tile back from it. How long the X server
+        // takes depends on the machine's load: read again until the tile's fill shows (at most
+        // 5 s; what was read last is checked below either way).
+        wxSize size = tile->GetClientSize();
+        for (int i = 0; i < 500; ++i) {
             wxTheApp->Yield(true);
             wxMilliSleep(10);
+            if (i < 20) continue;  // at least 0.2 s, as a person would see it
+            wxBitmap grab(size.x, size.y, 24);
+            {
+                wxClientDC client(tile);
+                wxMemoryDC memory(grab);
+                memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+            }
+            screen = grab.ConvertToImage();
+            if (screen.GetWidth() == 80 && At(screen, 2, 40) == At(painted, 2, 40) && At(screen, 40, 40) == At(painted, 40, 40))
+                break;
         }
-        wxSize size = tile->GetClientSize();
-        wxBitmap grab(size.x, size.y, 24);
-        {
-            wxClientDC client(tile);
-            wxMemoryDC memory(grab);
-            memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        }
-        screen = grab.ConvertToImage();
         d->EndModal(5101);
     };
     EXPECT_EQ(sADMDialog->Modal(fPlugin, "tiles", 16079, 0, BuildAndAct, nullptr), 2);
