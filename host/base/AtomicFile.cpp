@@ -180,61 +180,95 @@ void SweepStaleTemporaries(const std::string& dir, std::time_t now)
     ::closedir(d);
 }
 
-HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+HostError AtomicFileWriter::Open(const std::string& path)
 {
+    Discard();
     if (path.empty()) return HostError{ErrorKind::BadInput, "cannot write a file without a name"};
-    std::string target;
-    if (HostError error = ResolveTarget(path, target)) return error;
-    const std::string dir = FolderOf(target);
+    fPath = path;
+    if (HostError error = ResolveTarget(path, fTarget)) return error;
+    const std::string dir = FolderOf(fTarget);
     SweepStaleTemporaries(dir, std::time(nullptr));
-    std::string tmp = (target.find('/') == std::string::npos ? std::string() : dir + "/") +
-                      TemporaryNameTemplate(NameOf(target), (long)::getpid());
+    fTemporary = (fTarget.find('/') == std::string::npos ? std::string() : dir + "/") +
+                 TemporaryNameTemplate(NameOf(fTarget), (long)::getpid());
     // Signals wait while the temporary is created and registered, so none is left unregistered.
     sigset_t block, old;
     sigemptyset(&block);
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &block, &old);
-    int fd = ::mkstemp(&tmp[0]);
+    fFd = ::mkstemp(&fTemporary[0]);
     const int mkstempErrno = errno;
-    int slot = fd >= 0 ? RegisterTemporary(tmp) : -1;
+    fSlot = fFd >= 0 ? RegisterTemporary(fTemporary) : -1;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (fd < 0) return CannotWrite(path, mkstempErrno);
-    auto fail = [&](int why) {
-        ::unlink(tmp.c_str());
-        UnregisterTemporary(slot);
-        return CannotWrite(path, why);
-    };
-    const char* p = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+    if (fFd < 0) {
+        fTemporary.clear();
+        return CannotWrite(path, mkstempErrno);
+    }
+    return {};
+}
+
+HostError AtomicFileWriter::Write(const void* data, size_t size)
+{
+    if (fFd < 0) return CannotWrite(fPath, EBADF);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fFd, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int why = errno;
-            ::close(fd);
-            return fail(why);
+            return Fail(errno);
         }
         p += n;
-        left -= (size_t)n;
+        size -= (size_t)n;
     }
-    fchmod(fd, 0644);
-    if (::fsync(fd) != 0) {
-        int why = errno;
-        ::close(fd);
-        return fail(why);
-    }
-    if (::close(fd) != 0) return fail(errno);
+    return {};
+}
+
+HostError AtomicFileWriter::Commit()
+{
+    if (fFd < 0) return CannotWrite(fPath, EBADF);
+    fchmod(fFd, 0644);
+    if (::fsync(fFd) != 0) return Fail(errno);
+    int fd = fFd;
+    fFd = -1;
+    if (::close(fd) != 0) return Fail(errno);
     // Checked again just before the rename: what took the name meanwhile is not replaced either.
     struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::unlink(tmp.c_str());
-        UnregisterTemporary(slot);
-        return NotRegular(path, st.st_mode);
+    if (::lstat(fTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        HostError error = NotRegular(fPath, st.st_mode);
+        Discard();
+        return error;
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
-    UnregisterTemporary(slot);
+    if (::rename(fTemporary.c_str(), fTarget.c_str()) != 0) return Fail(errno);
+    UnregisterTemporary(fSlot);
+    fSlot = -1;
+    fTemporary.clear();
     return {};
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (fFd >= 0) ::close(fFd);
+    fFd = -1;
+    if (!fTemporary.empty()) ::unlink(fTemporary.c_str());
+    fTemporary.clear();
+    UnregisterTemporary(fSlot);
+    fSlot = -1;
+}
+
+HostError AtomicFileWriter::Fail(int why)
+{
+    Discard();
+    return CannotWrite(fPath, why);
+}
+
+HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+{
+    AtomicFileWriter file;
+    if (HostError error = file.Open(path)) return error;
+    if (HostError error = file.Write(contents.data(), contents.size())) return error;
+    return file.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)

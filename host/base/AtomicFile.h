@@ -8,6 +8,7 @@
 // removed by the next write into the same folder (only regular files, and only once their writer
 // is gone or they have not changed for several minutes).
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -19,6 +20,28 @@ namespace zvhost {
 // file it names (the link stays, that file is replaced); anything else at the path is refused.
 // Fails with a message naming the file and the reason.
 HostError WriteFileAtomically(const std::string& path, const std::string& contents);
+
+// The same, for a file written piece by piece: Open, then Write as often as needed, then Commit
+// renames the temporary into place. A writer that is destroyed (or discarded) without Commit, or
+// whose write failed, removes its temporary and leaves the target as it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    HostError Open(const std::string& path);
+    HostError Write(const void* data, size_t size);
+    HostError Commit();
+    void Discard();
+
+private:
+    HostError Fail(int why);
+
+    std::string fPath, fTarget, fTemporary;
+    int fFd = -1, fSlot = -1;
+};
 // Reads a whole file; false (and why in *error, when given) when it cannot.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error);
 // Like ReadWholeFile, but only a regular file is read: a FIFO or a device is refused without
