@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 extern char** environ;
 
@@ -17,8 +19,9 @@ std::string TemporaryFolder()
     return dir && *dir ? dir : "/tmp";
 }
 
-int RunProgram(std::vector<std::string> args, const std::string& log)
+ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log)
 {
+    ProgramCost cost;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -29,14 +32,21 @@ int RunProgram(std::vector<std::string> args, const std::string& log)
         posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&fa, 1, 2);
     }
+    Stopwatch clock;
     pid_t pid;
     bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&fa);
-    if (!started) return -1;
+    if (!started) return cost;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) return cost;
+    cost.seconds = clock.Seconds();
+    cost.peakKiB = usage.ru_maxrss;  // kilobytes on Linux
+    cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return cost;
 }
+
+int RunProgram(std::vector<std::string> args, const std::string& log) { return RunMeasured(std::move(args), log).status; }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 // What the timing programs share: a deterministic random source (every run times the same
-// documents), a clock, the temporary folder, and starting other programs with an argument vector.
+// documents), a clock, the temporary folder, and starting other programs with an argument vector
+// (timed, with their peak memory, when asked).
 #pragma once
 #include <chrono>
 #include <string>
@@ -39,5 +40,15 @@ std::string TemporaryFolder();
 // file `log`, or stay on this program's when `log` is empty. The exit status, or -1 when it could
 // not be started or did not exit.
 int RunProgram(std::vector<std::string> args, const std::string& log = std::string());
+
+// What running a program cost: its wall-clock time and its peak resident memory (the kernel's
+// ru_maxrss of the child, from wait4).
+struct ProgramCost {
+    int status = -1;  // as RunProgram returns it
+    double seconds = 0;
+    long peakKiB = 0;
+};
+// RunProgram, measured.
+ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log = std::string());
 
 }  // namespace bench

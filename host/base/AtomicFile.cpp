@@ -180,59 +180,105 @@ void SweepStaleTemporaries(const std::string& dir, std::time_t now)
     ::closedir(d);
 }
 
-HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+HostError AtomicFileWriter::Open(const std::string& path)
 {
-    staged = StagedFile{};
-    staged.path = path;
+    Discard();
     if (path.empty()) return HostError{ErrorKind::BadInput, "cannot write a file without a name"};
-    if (HostError error = ResolveTarget(path, staged.target)) return error;
+    fPath = path;
+    if (HostError error = ResolveTarget(path, fTarget)) return error;
     struct stat existing;
-    staged.existed = ::lstat(staged.target.c_str(), &existing) == 0;
-    const std::string& target = staged.target;
-    const std::string dir = FolderOf(target);
+    fExisted = ::lstat(fTarget.c_str(), &existing) == 0;
+    const std::string dir = FolderOf(fTarget);
     SweepStaleTemporaries(dir, std::time(nullptr));
-    std::string tmp = (target.find('/') == std::string::npos ? std::string() : dir + "/") +
-                      TemporaryNameTemplate(NameOf(target), (long)::getpid());
+    fTemporary = (fTarget.find('/') == std::string::npos ? std::string() : dir + "/") +
+                 TemporaryNameTemplate(NameOf(fTarget), (long)::getpid());
     // Signals wait while the temporary is created and registered, so none is left unregistered.
     sigset_t block, old;
     sigemptyset(&block);
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &block, &old);
-    int fd = ::mkstemp(&tmp[0]);
+    fFd = ::mkstemp(&fTemporary[0]);
     const int mkstempErrno = errno;
-    int slot = fd >= 0 ? RegisterTemporary(tmp) : -1;
+    fSlot = fFd >= 0 ? RegisterTemporary(fTemporary) : -1;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (fd < 0) return CannotWrite(path, mkstempErrno);
-    staged.temporary = tmp;
-    staged.slot = slot;
-    auto fail = [&](int why) {
-        DiscardStagedFile(staged);
-        return CannotWrite(path, why);
-    };
-    const char* p = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+    if (fFd < 0) {
+        fTemporary.clear();
+        return CannotWrite(path, mkstempErrno);
+    }
+    return {};
+}
+
+HostError AtomicFileWriter::Write(const void* data, size_t size)
+{
+    if (fFd < 0) return CannotWrite(fPath, EBADF);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fFd, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int why = errno;
-            ::close(fd);
-            return fail(why);
+            return Fail(errno);
         }
         p += n;
-        left -= (size_t)n;
+        size -= (size_t)n;
     }
-    fchmod(fd, 0644);
-    if (::fsync(fd) != 0) {
-        int why = errno;
-        ::close(fd);
-        return fail(why);
-    }
-    struct stat written;
-    if (::fstat(fd, &written) == 0) staged.inode = written.st_ino;
-    if (::close(fd) != 0) return fail(errno);
     return {};
+}
+
+HostError AtomicFileWriter::Finish(StagedFile& staged)
+{
+    staged = StagedFile{};
+    staged.path = fPath;
+    if (fFd < 0) return CannotWrite(fPath, EBADF);
+    fchmod(fFd, 0644);
+    if (::fsync(fFd) != 0) return Fail(errno);
+    struct stat written;
+    if (::fstat(fFd, &written) == 0) staged.inode = written.st_ino;
+    int fd = fFd;
+    fFd = -1;
+    if (::close(fd) != 0) return Fail(errno);
+    staged.target = fTarget;
+    staged.existed = fExisted;
+    staged.temporary = fTemporary;
+    staged.slot = fSlot;
+    fTemporary.clear();
+    fSlot = -1;
+    return {};
+}
+
+HostError AtomicFileWriter::Commit()
+{
+    StagedFile staged;
+    if (HostError error = Finish(staged)) return error;
+    return PlaceStagedFile(staged, Placement::kReplace);
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (fFd >= 0) ::close(fFd);
+    fFd = -1;
+    if (!fTemporary.empty()) ::unlink(fTemporary.c_str());
+    fTemporary.clear();
+    UnregisterTemporary(fSlot);
+    fSlot = -1;
+}
+
+HostError AtomicFileWriter::Fail(int why)
+{
+    Discard();
+    return CannotWrite(fPath, why);
+}
+
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
+{
+    staged = StagedFile{};
+    staged.path = path;
+    AtomicFileWriter file;
+    if (HostError error = file.Open(path)) return error;
+    if (HostError error = file.Write(contents.data(), contents.size())) return error;
+    return file.Finish(staged);
 }
 
 HostError PlaceStagedFile(StagedFile& staged, Placement how)
@@ -289,9 +335,10 @@ void DiscardStagedFile(StagedFile& staged)
 
 HostError WriteFileAtomically(const std::string& path, const std::string& contents)
 {
-    StagedFile staged;
-    if (HostError error = StageFile(path, contents, staged)) return error;
-    return PlaceStagedFile(staged, Placement::kReplace);
+    AtomicFileWriter file;
+    if (HostError error = file.Open(path)) return error;
+    if (HostError error = file.Write(contents.data(), contents.size())) return error;
+    return file.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)

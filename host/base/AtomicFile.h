@@ -8,6 +8,7 @@
 // removed by the next write into the same folder (only regular files, and only once their writer
 // is gone or they have not changed for several minutes).
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -19,8 +20,8 @@ namespace zvhost {
 // file it names (the link stays, that file is replaced); anything else at the path is refused.
 // Fails with a message naming the file and the reason.
 HostError WriteFileAtomically(const std::string& path, const std::string& contents);
-// The same in two steps, so that several files can be put in place together (FileJob): the
-// contents are written to a temporary beside the target, then renamed into place or discarded.
+// A file written to its temporary beside the target but not yet renamed into place, so that
+// several files can be put in place together (FileJob) or all discarded.
 struct StagedFile {
     std::string path;       // the name asked for, as messages give it
     std::string target;     // the file written: `path`, or where its symbolic links lead
@@ -29,6 +30,34 @@ struct StagedFile {
     unsigned long inode = 0;
     int slot = -1;          // its place among the temporaries removed on SIGINT/SIGTERM
 };
+
+// Writing a file whole, piece by piece: Open, then Write as often as needed, then Commit
+// renames the temporary into place. A writer that is destroyed (or discarded) without Commit, or
+// whose write failed, removes its temporary and leaves the target as it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    HostError Open(const std::string& path);
+    HostError Write(const void* data, size_t size);
+    HostError Commit();
+    // Instead of Commit: the finished temporary is handed to `staged`, to be placed later
+    // (PlaceStagedFile) or discarded.
+    HostError Finish(StagedFile& staged);
+    void Discard();
+
+private:
+    HostError Fail(int why);
+
+    std::string fPath, fTarget, fTemporary;
+    bool fExisted = false;
+    int fFd = -1, fSlot = -1;
+};
+
+// Writes `contents` to a staged temporary for `path`.
 HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged);
 enum class Placement {
     kReplace,     // a regular file of that name is replaced

@@ -8,7 +8,13 @@
 // what lies below them (an overprint preview).
 //
 // The area drawn is the document's first artboard together with the bounds of the visible art,
-// so nothing visible falls off the picture. The background is a mid-grey checkerboard (8 px
+// so nothing visible falls off the picture.
+//
+// Memory follows what is painted, not the page: a picture larger than 8 megapixels is drawn a band
+// of rows at a time, and each band is encoded and written to the file before the next is drawn.
+// The paint walk runs once; each band draws only the art that reaches it. A smaller picture is one
+// band. Banding leaves shapes and edges where they are, but can move some pixels of gradients,
+// scaled images and clipped edges by a few levels (PngRender.cpp says why). The background is a mid-grey checkerboard (8 px
 // squares of #999999 and #b3b3b3) rather than white: white ink (a white underlay, a "RawWhite"
 // plate) must stay visible, and so must black.
 #pragma once
@@ -22,6 +28,7 @@ namespace zvhost {
 struct RenderOptions {
     double dpi = 150;  // pixels per inch (72 points)
     int width = 0;     // when > 0: the picture is this many pixels wide, and dpi follows
+    int bandRows = 0;  // rows drawn at a time; 0: a band of up to 8 megapixels (tests choose others)
 };
 
 // The largest picture RenderPng makes, in pixels on a side.

@@ -22,6 +22,7 @@
 #include "unit/HostErrorCompare.h"
 #include "unit/TempFiles.h"
 
+using zvhost::AtomicFileWriter;
 using zvhost::ErrorKind;
 using zvhost::HostError;
 using zvhost::WriteFileAtomically;
@@ -118,6 +119,49 @@ TEST(AtomicFile, OnlyRegularFilesAreReplaced)
     }
     close(sock);
     for (const std::string& name : FolderNames(dir)) EXPECT_NE(name[0], '.') << name;
+}
+
+// A file written piece by piece appears whole at the rename; a writer that is dropped, discarded
+// or refused leaves the old file as it was and no temporary.
+TEST(AtomicFile, PiecesAppearWholeAndAbandonedWritesLeaveNothing)
+{
+    std::string dir = MakeTestFolder("zvatomic");
+    const std::string path = dir + "/out.png";
+    std::ofstream(path) << "old";
+    {
+        AtomicFileWriter file;
+        ASSERT_EQ(file.Open(path), "");
+        EXPECT_EQ(file.Write("new ", 4), "");
+        EXPECT_EQ(file.Write("contents", 8), "");
+        EXPECT_EQ(FileContents(path), "old") << "replaced before the end";
+        EXPECT_EQ(FolderNames(dir).size(), 2u) << "the temporary is beside the target";
+        EXPECT_EQ(file.Commit(), "");
+    }
+    EXPECT_EQ(FileContents(path), "new contents");
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"out.png"});
+
+    for (bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "discarded" : "dropped");
+        AtomicFileWriter file;
+        ASSERT_EQ(file.Open(path), "");
+        EXPECT_EQ(file.Write("half", 4), "");
+        if (discard) {
+            file.Discard();
+            EXPECT_EQ(file.Commit(), "cannot write " + path + ": Bad file descriptor");
+        }
+    }
+    EXPECT_EQ(FileContents(path), "new contents");
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"out.png"});
+
+    // What takes the name while the file is written is not replaced.
+    AtomicFileWriter file;
+    ASSERT_EQ(file.Open(dir + "/late.png"), "");
+    EXPECT_EQ(file.Write("x", 1), "");
+    ASSERT_EQ(mkdir((dir + "/late.png").c_str(), 0755), 0);
+    EXPECT_EQ(file.Commit(), "cannot write " + dir + "/late.png: it is a folder, and only a regular file is replaced");
+    EXPECT_EQ(TypeOf(dir + "/late.png"), (mode_t)S_IFDIR);
+    std::vector<std::string> names = FolderNames(dir);
+    EXPECT_EQ(names, (std::vector<std::string>{"late.png", "out.png"}));
 }
 
 // Temporaries left by writers that were killed are removed at the next write into their folder;
