@@ -45,6 +45,12 @@ HostError PreferenceStore::Load()
     std::string text;
     HostError error;
     if (!ReadRegularFile(fPath, text, &error)) return error;
+    return LoadText(text);
+}
+
+HostError PreferenceStore::LoadText(const std::string& text)
+{
+    fData = nlohmann::json::object();
     try {
         // The parser builds the tree without recursion; the callback stops it at the depth limit
         // before a hostile file can make the tree (or the file written back) huge.
@@ -58,16 +64,21 @@ HostError PreferenceStore::Load()
         nlohmann::json parsed = nlohmann::json::parse(text, limitDepth);
         if (!parsed.is_object())
             return HostError{ErrorKind::BadInput, fPath + ": the preference file must hold a JSON object"};
-        for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
             if (!it.value().is_object())
                 return HostError{ErrorKind::BadInput,
                                  fPath + ": preference prefix \"" + it.key() + "\" must hold an object of keys"};
-        if (HostError bad = DecodeByteStrings(parsed, fPath)) return bad;
+            // Byte strings are values: a prefix that holds one key named "bytes" is still a
+            // prefix, so only the keys' values are decoded.
+            for (nlohmann::json& value : it.value())
+                if (HostError bad = DecodeByteStrings(value, fPath)) return bad;
+        }
         fData = std::move(parsed);
     } catch (const TooDeep&) {
         return HostError{ErrorKind::BadInput, fPath + ": expected at most " + std::to_string(kMaxJsonDepth) +
                                                   " levels of nested arrays and objects"};
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double is an out_of_range error.
         return HostError{ErrorKind::BadInput, fPath + ": not valid JSON (" + e.what() + ")"};
     }
     return {};

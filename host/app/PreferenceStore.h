@@ -26,6 +26,9 @@ public:
     // Reads the file; a missing file is an empty store. A failure's message names the file.
     // Something other than a regular file at the path is a failure (it is not opened for a wait).
     HostError Load();
+    // Reads the store from the text of a preference file, as Load does after reading the file;
+    // messages name Path(). On failure the store is empty.
+    HostError LoadText(const std::string& text);
     const std::string& Path() const { return fPath; }
 
     ASErr GetBoolean(const std::string& prefix, const std::string& key, bool& value) const;

@@ -83,9 +83,9 @@ std::string OpenError(int code)
     }
 }
 
-}  // namespace
-
-std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
+// Reads page 1 of the file `path`, or of `data` (named `path`) when it is given.
+std::unique_ptr<Document> ReadPdf(const std::string& path, const std::string* data, HostError& error,
+                                  std::vector<std::string>& warnings)
 {
     std::lock_guard<std::mutex> lock(gErrorMutex);
     if (!globalParams) globalParams = std::make_unique<GlobalParams>();
@@ -99,8 +99,12 @@ std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& er
     pdf::Warnings warn(warnings);
     std::deque<std::string> rewrittenContent;  // declared first: the document reads it until it is closed
     bool rebuilt = false;
-    auto pdfDoc = std::make_unique<PDFDoc>(std::make_unique<GooString>(path), std::optional<GooString>(),
-                                           std::optional<GooString>(), nullptr, [&rebuilt] { rebuilt = true; });
+    auto onRebuilt = [&rebuilt] { rebuilt = true; };
+    // The document owns the stream; the stream reads `data`, which outlives the document.
+    auto pdfDoc = data ? std::make_unique<PDFDoc>(new MemStream(data->data(), 0, (Goffset)data->size(), Object(objNull)),
+                                                  std::optional<GooString>(), std::optional<GooString>(), nullptr, onRebuilt)
+                       : std::make_unique<PDFDoc>(std::make_unique<GooString>(path), std::optional<GooString>(),
+                                                  std::optional<GooString>(), nullptr, onRebuilt);
     if (!pdfDoc->isOk()) {
         const int code = pdfDoc->getErrorCode();
         error = HostError{code == errOpenFile ? ErrorKind::Io : ErrorKind::BadInput, path + ": " + OpenError(code)};
@@ -204,6 +208,19 @@ std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& er
                                 syntaxErrors.front() + ")");
     warn.Finish();
     return doc;
+}
+
+}  // namespace
+
+std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
+{
+    return ReadPdf(path, nullptr, error, warnings);
+}
+
+std::unique_ptr<Document> ReadPdfDocumentData(const std::string& data, const std::string& path, HostError& error,
+                                              std::vector<std::string>& warnings)
+{
+    return ReadPdf(path, &data, error, warnings);
 }
 
 }  // namespace zvhost

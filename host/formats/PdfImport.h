@@ -24,5 +24,9 @@ namespace zvhost {
 // what is wrong (damaged, encrypted, ...).
 [[nodiscard]] std::unique_ptr<Document> ReadPdfDocument(const std::string& path, HostError& error,
                                                         std::vector<std::string>& warnings);
+// The same from the bytes of a PDF file in memory; `path` names the document (messages,
+// Document::path, the file name).
+[[nodiscard]] std::unique_ptr<Document> ReadPdfDocumentData(const std::string& data, const std::string& path,
+                                                            HostError& error, std::vector<std::string>& warnings);
 
 }  // namespace zvhost

@@ -1270,7 +1270,8 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
             if (slash != std::string::npos) file = fPath.substr(0, slash + 1) + file;
         }
         std::string bytes;
-        if (!ReadWholeFile(file, bytes, nullptr)) {
+        // Only a regular file: a FIFO would wait for a writer, a device could give bytes without end.
+        if (!ReadRegularFile(file, bytes, nullptr)) {
             Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
             return nullptr;
         }

@@ -32,7 +32,9 @@ enum : ASErr {
     kErrNoMenuGroup = FourCharCode(">MIT"),  // the host gave no menu group; no table row
 };
 
-enum CautionID {
+// Every int is a CautionID (the type is fixed), so an id without a table row is a value the
+// caution functions can be given and answer as documented below.
+enum CautionID : int {
     CautionPathNotSelect = 0,
     CautionLayerNotSelect = 1,
     CautionTaperFrameRecomOver = 2,

@@ -173,15 +173,11 @@ void ConvertRoman(const char* language, char* line)
     for (unsigned char* p = reinterpret_cast<unsigned char*>(line); *p; ++p) *p = win2MacRoman[*p];
 }
 
-bool LoadLanguageFile(const char* language)
+bool ReadLanguageFile(const char* language, FILE* file)
 {
     if (!g) return false;
-    FILE* file = nullptr;
     ASErr error = RunInErrorFrame(
         [&] {
-            char path[1024];
-            if (GetLanguagePath(language, path) != kNoErr) Exception(kErrLanguageFileNotFound);
-            file = std::fopen(path, "r");
             if (!file) Exception(kErrLanguageFileNotFound);
             int delimiter = GetDelimiterChar(file);
             if (!delimiter) Exception(kErrLanguageFileNotFound);
@@ -216,16 +212,24 @@ bool LoadLanguageFile(const char* language)
                 ++g->MessageCount;
             }
             if (std::ferror(file)) Exception(kErrLanguageFileNotFound);
-            std::fclose(file);
-            file = nullptr;
         },
         [&](ASErr) {
-            if (file) std::fclose(file);
             MyDisposePtr(g->MessageTable);
             g->MessageTable = nullptr;
             g->MessageCount = 0;
         });
     return error == kNoErr;
+}
+
+bool LoadLanguageFile(const char* language)
+{
+    if (!g) return false;
+    char path[1024];
+    FILE* file = GetLanguagePath(language, path) == kNoErr ? std::fopen(path, "r") : nullptr;
+    // Without a file the table is emptied all the same.
+    bool read = ReadLanguageFile(language, file);
+    if (file) std::fclose(file);
+    return read;
 }
 
 ASErr LoadLanguage()

@@ -33,6 +33,10 @@ ASErr GetOSLanguage(char* out);
 const char* LanguageForLocaleCode(const char* code);
 // Reads the language's file into the message table; false when it cannot be used.
 bool LoadLanguageFile(const char* language);
+// Reads the text of a language file from `file` (null: there is none) into the message table,
+// replacing it; `language` says whether its lines are converted from the Windows code page. False
+// when the file cannot be used, and the table is then empty. The file is left open.
+bool ReadLanguageFile(const char* language, FILE* file);
 // The path of the language's file (out: 1024 bytes); an error when it cannot be built.
 ASErr GetLanguagePath(const char* language, char* out);
 // The file name of a language, or null for a name not in the table.

@@ -1,5 +1,7 @@
 // Every command that changes the document or writes files, run with each of its host calls
 // failing in turn (an even sample of 500 when it makes more): each run must end soundly.
+// ZV_FAULT_SAMPLE sets another sample size (the sanitizer stage runs a smaller one, since every
+// run there costs several times as much).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,15 @@
 #include "faults/FaultHarness.h"
 
 namespace {
+
+size_t SampleSize()
+{
+    const char* text = std::getenv("ZV_FAULT_SAMPLE");
+    if (!text || !*text) return 500;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    return *end == '\0' && n > 0 ? static_cast<size_t>(n) : 500;
+}
 
 class FaultInjection : public ::testing::TestWithParam<faults::FaultCommand> {};
 
@@ -20,7 +31,7 @@ TEST_P(FaultInjection, EveryFailingCallEndsSoundly)
     std::string error;
     ASSERT_TRUE(harness.Prepare(&error)) << error;
     ASSERT_GT(harness.CallCount(), 0);
-    std::vector<long> calls = faults::EvenSample(harness.CallCount(), 500);
+    std::vector<long> calls = faults::EvenSample(harness.CallCount(), SampleSize());
     int failed = 0, felt = 0;
     for (const faults::FaultOutcome& o : harness.RunAll(calls, 2)) {
         felt += o.status != 0;

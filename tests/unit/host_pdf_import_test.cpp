@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/AtomicFile.h"
 #include "formats/DocumentReader.h"
+#include "formats/NativeDocument.h"
 #include "formats/PdfContentRewrite.h"
 #include "formats/PdfImport.h"
 #include "unit/HostErrorCompare.h"
@@ -368,6 +370,32 @@ TEST(PdfImport, UnreadableFilesAreRefusedNamingThem)
         EXPECT_FALSE(r.doc) << c.file;
         EXPECT_EQ(r.error.message.rfind(path + ": " + c.message, 0), 0u) << r.error;
         EXPECT_EQ(r.error.kind, ErrorKind::BadInput) << c.file;
+    }
+}
+
+// The bytes of a file read from memory give what the file gives: the same document (compared as
+// its native text), warnings and refusals.
+TEST(PdfImport, BytesInMemoryReadAsTheirFile)
+{
+    for (const char* file : {"colors.pdf", "layers.pdf", "image.pdf", "text.pdf", "damaged.pdf", "encrypted.pdf"}) {
+        SCOPED_TRACE(file);
+        const std::string path = kFixtures + file;
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes, nullptr));
+        Imported fromFile, fromMemory;
+        fromFile.doc = ReadPdfDocument(path, fromFile.error, fromFile.warnings);
+        fromMemory.doc = ReadPdfDocumentData(bytes, path, fromMemory.error, fromMemory.warnings);
+        EXPECT_EQ(fromMemory.error.message, fromFile.error.message);
+        EXPECT_EQ(fromMemory.error.kind, fromFile.error.kind);
+        EXPECT_EQ(fromMemory.warnings, fromFile.warnings);
+        ASSERT_EQ(!fromMemory.doc, !fromFile.doc);
+        if (!fromFile.doc) continue;
+        EXPECT_EQ(fromMemory.doc->path, path);
+        std::string fileText, memoryText;
+        ASSERT_FALSE(NativeDocumentText(*fromFile.doc, fileText));
+        ASSERT_FALSE(NativeDocumentText(*fromMemory.doc, memoryText));
+        EXPECT_EQ(memoryText, fileText);
+        EXPECT_GT(fileText.size(), 200u) << "the page's art is in the text compared";
     }
 }
 

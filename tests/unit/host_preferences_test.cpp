@@ -107,6 +107,39 @@ TEST(PreferenceStore, CommandLineValuesAreTyped)
     }
 }
 
+// A key named "bytes" is a key like any other: the prefix that holds it (alone) is still a prefix
+// of keys after a reload, not taken for a byte string, and takes further keys.
+TEST(PreferenceStore, KeyNamedBytesSurvivesAReload)
+{
+    struct Case {
+        const char* what;
+        nlohmann::json value;
+    } cases[] = {
+        {"text", "a"},
+        {"text that looks like an escape", "\\x41"},
+        {"bytes that are not UTF-8", "o/bad\xff"},
+        {"a number", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = TempPath("preferences.json");
+        {
+            PreferenceStore store(path);
+            ASSERT_EQ(store.Load(), "");
+            ASSERT_EQ(store.Put("Zelvane", "bytes", c.value), kNoErr);
+        }
+        PreferenceStore again(path);
+        ASSERT_EQ(again.Load(), "");
+        const nlohmann::json& data = again.Data();
+        ASSERT_TRUE(data.contains("Zelvane") && data.at("Zelvane").is_object());
+        EXPECT_TRUE(data.at("Zelvane").contains("bytes") && data.at("Zelvane").at("bytes") == c.value);
+        EXPECT_EQ(again.Put("Zelvane", "PrintLayerCheck", true), kNoErr);
+        bool b = false;
+        EXPECT_EQ(again.GetBoolean("Zelvane", "PrintLayerCheck", b), kNoErr);
+        EXPECT_TRUE(b);
+    }
+}
+
 // Strings are bytes: what is not UTF-8 is kept in the file as an escape that reads back exactly;
 // UTF-8 stays a plain JSON string.
 TEST(PreferenceStore, ByteStringsSurviveAReload)
@@ -162,6 +195,8 @@ TEST(PreferenceStore, UnusableFilesAreRefused)
          R"({"bytes":"a\\x4"} is not a byte string ("bytes" holds text with \xHH and \\ escapes))"},
         {"not text", R"({"Zelvane": {"x": {"bytes": 3}}})",
          R"({"bytes":3} is not a byte string ("bytes" holds text with \xHH and \\ escapes))"},
+        {"number too large for a double", R"({"Zelvane": {"x": 1e400}})",
+         "not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

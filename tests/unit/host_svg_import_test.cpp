@@ -3,12 +3,18 @@
 // in warnings; damaged files refused with the file and the line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <future>
 
 #include "base/AtomicFile.h"
+#include "base/Base64.h"
 #include "formats/DocumentReader.h"
 #include "formats/NativeDocument.h"
 #include "formats/SvgGeometry.h"
@@ -427,6 +433,56 @@ TEST(SvgImport, EmbeddedPngBecomesRasterArtAndJpegIsNamed)
     EXPECT_NEAR(image->bounds.top, 75 - 22.5, 1e-9);
     EXPECT_NEAR(image->bounds.bottom, 75 - 37.5, 1e-9);
     EXPECT_TRUE(HasWarning(r.warnings, "image/jpeg image image#photo")) << Joined(r.warnings);
+}
+
+// An image linked by its file name is read from a regular file only: a FIFO would make the
+// import wait for a writer, a device could give bytes without end. What cannot be read is named
+// and left out; a PNG file beside the drawing is placed.
+TEST(SvgImport, LinkedImagesAreReadFromRegularFilesOnly)
+{
+    std::string dir = "/tmp/zvsvglink-XXXXXX";
+    ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+    std::vector<unsigned char> png;  // 2 x 1 pixels
+    ASSERT_TRUE(DecodeBase64("iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==",
+                             png, Base64Text::Exact));
+    ASSERT_FALSE(WriteFileAtomically(dir + "/pic.png", std::string(png.begin(), png.end())));
+    ASSERT_EQ(mkfifo((dir + "/fifo.png").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.png").c_str(), 0755), 0);
+    struct Case {
+        const char* href;
+        bool placed;
+    } cases[] = {
+        {"pic.png", true},
+        {"fifo.png", false},
+        {"folder.png", false},
+        {"/dev/zero", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        const std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                                             "<image id=\"i\" width=\"40\" height=\"20\" href=\"") +
+                                 c.href + "\"/></svg>";
+        Imported r;
+        auto reading = std::async(std::launch::async, [&] {
+            r.doc = ReadSvgDocumentText(text, dir + "/drawing.svg", r.error, r.warnings);
+        });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the import waits on " << c.href;
+            close(open((dir + "/fifo.png").c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting reader go
+            if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) std::abort();  // endless
+        }
+        reading.get();
+        ASSERT_TRUE(r.doc) << r.error;
+        std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+        if (c.placed) {
+            ASSERT_EQ(art.size(), 1u);
+            EXPECT_EQ(art[0]->type, kPlacedArt);
+            EXPECT_EQ(static_cast<ImageArt*>(art[0])->file, dir + "/pic.png");
+        } else {
+            EXPECT_TRUE(art.empty());
+            EXPECT_TRUE(HasWarning(r.warnings, "which cannot be read (not imported)")) << Joined(r.warnings);
+        }
+    }
 }
 
 TEST(SvgImport, WhatCannotBeRepresentedIsNamed)

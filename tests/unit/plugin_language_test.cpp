@@ -1,6 +1,7 @@
 // Choosing the language, reading .tfd files into the message table, and translating tags.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -163,7 +164,20 @@ TEST_F(LanguageTest, ReadingTfdFiles)
         if (!c.loads) {
             EXPECT_EQ(g->MessageTable, nullptr);
         }
+
+        // The same bytes read from a stream in memory.
+        std::string bytes = c.bytes;
+        FILE* memory = fmemopen(bytes.data(), bytes.size(), "r");
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(ReadLanguageFile(c.language, memory), c.loads);
+        std::fclose(memory);
+        EXPECT_EQ(TableEntries(), c.entries);
+        if (!c.loads) {
+            EXPECT_EQ(g->MessageTable, nullptr);
+        }
     }
+    EXPECT_FALSE(ReadLanguageFile("ENGLISH", nullptr)) << "no file";
+    EXPECT_EQ(g->MessageCount, 0);
 }
 
 TEST_F(LanguageTest, ManyEntriesGrowTheTable)

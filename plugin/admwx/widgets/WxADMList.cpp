@@ -78,6 +78,16 @@ WxADMList::~WxADMList()
     }
     if (fMenu) fMenu->Unbind(wxEVT_MENU, &WxADMList::NotifyCallBack, this);
     delete fRowImages;
+    // Taken out first: each entry's destructor asks its list to forget it.
+    std::vector<WxADMEntry*> owned;
+    owned.swap(fOwned);
+    for (WxADMEntry* entry : owned) delete entry;
+}
+
+void WxADMList::Own(WxADMEntry* entry)
+{
+    if (entry && entry->ADM_GetList() == this && std::find(fOwned.begin(), fOwned.end(), entry) == fOwned.end())
+        fOwned.push_back(entry);
 }
 
 void WxADMList::ControlDestroyed(wxWindowDestroyEvent& event)
@@ -133,6 +143,7 @@ void WxADMList::ShrinkComboFont()
 
 void WxADMList::ADM_Insert(const wxString& text, ai::int32 index, WxADMEntry* entry)
 {
+    Own(entry);
     // The library refuses positions past the end: such an entry is appended.
     index = std::max(0, std::min(index, ADM_GetCount()));
     if (IsListBox()) {
@@ -154,6 +165,7 @@ void WxADMList::ADM_Insert(const wxString& text, ai::int32 index, WxADMEntry* en
 
 void WxADMList::ADM_Append(const wxString& text, WxADMEntry* entry)
 {
+    Own(entry);
     if (IsListBox()) {
         ADM_Insert(text, ADM_GetCount(), entry);
     } else if (IsComboBox()) {
@@ -448,4 +460,8 @@ void WxADMList::KeyTrackCallBack(wxKeyEvent& event)
 void WxADMList::ForgetEntry(WxADMEntry* entry)
 {
     if (sTrackedEntry == entry) sTrackedEntry = nullptr;
+    if (WxADMList* list = entry->ADM_GetList()) {
+        auto it = std::find(list->fOwned.begin(), list->fOwned.end(), entry);
+        if (it != list->fOwned.end()) list->fOwned.erase(it);
+    }
 }

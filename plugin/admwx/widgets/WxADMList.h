@@ -36,7 +36,7 @@ public:
     // A list over a list box or combo box. A list box gets its row picture list here.
     explicit WxADMList(wxWindow* control);
     explicit WxADMList(wxMenu* menu);
-    // Frees the row picture list; the entries stay alive (WxDestroy frees them).
+    // Frees the row picture list and the entries still owned (see ADM_Insert).
     ~WxADMList() override;
 
     bool IsListBox() const;
@@ -52,6 +52,9 @@ public:
     // Rows, by position from 0.
     ai::int32 ADM_GetCount() const;
     WxADMEntry* ADM_GetEntry(ai::int32 index) const;  // null outside 0 .. count - 1
+    // An entry made for this list that is inserted or appended is owned by the list from then on:
+    // freed with it, unless it was freed before (the Entry suite's Destroy, the List suite's
+    // RemoveEntry).
     void ADM_Insert(const wxString& text, ai::int32 index, WxADMEntry* entry);
     void ADM_Append(const wxString& text, WxADMEntry* entry);
     void ADM_Delete(ai::int32 index);
@@ -100,11 +103,12 @@ public:
     // in row i. False without a draw procedure (the library then paints the rows alone).
     bool RenderRows();
 
-    // A freed entry stops being the tracked entry of list tracking.
+    // A freed entry stops being the tracked entry of list tracking, and owned by its list.
     static void ForgetEntry(WxADMEntry* entry);
 
 private:
     void ControlDestroyed(wxWindowDestroyEvent& event);
+    void Own(WxADMEntry* entry);
     void ShrinkComboFont();
     ai::int32 RowAt(const wxPoint& point) const;
 
@@ -113,6 +117,7 @@ private:
     ai::uint32 fMask = 0xFFFDFFFF;
     wxRect fEntryTextRect;                  // where the default entry drawing puts the text
     std::vector<WxADMEntry*> fMenuEntries;  // a menu list's entries, in menu order
+    std::vector<WxADMEntry*> fOwned;        // the entries the list frees with it
     ai::int32 fMenuSelection = kNoMenuSelection;
     wxImageList* fRowImages = nullptr;  // list boxes: the row pictures
     ADMEntryNotifyProc fNotifyProc = nullptr;
