@@ -175,7 +175,12 @@ std::unique_ptr<Document> ReadPdf(const std::string& path, const std::string* da
         pdf::ImportDevice device(*doc, warn, slots);
         device.startDoc(pdfDoc.get());
         int annotations = 0;
-        pdfDoc->displayPage(&device, 1, dpi, dpi, 0, false, true, false, nullptr, nullptr, SkipAnnotation, &annotations);
+        pdfDoc->displayPage(&device, 1, dpi, dpi, 0, false, true, false, pdf::ImportDevice::AbortCheck, &device,
+                            SkipAnnotation, &annotations);
+        if (!device.Stopped().empty()) {
+            error = HostError{ErrorKind::BadInput, path + ": page 1 " + device.Stopped() + "; the file was not imported"};
+            return nullptr;
+        }
         if (annotations)
             warn.Warn("annotations", std::to_string(annotations) +
                                          " annotations (comments, form fields, stamps) on page 1 (not imported)");

@@ -468,6 +468,12 @@ void ImportDevice::endMarkedContent(GfxState* state)
 
 void ImportDevice::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool knockout, bool forSoftMask)
 {
+    if (fStopped.empty() && fGroups.size() >= kMaxGroupNesting)
+        fStopped = "nests transparency groups or soft masks more than " + std::to_string(kMaxGroupNesting) +
+                   " deep (a group that draws itself?)";
+    if (fStopped.empty() && ++fGroupCount > kMaxGroups)
+        fStopped = "has more than " + std::to_string(kMaxGroups) +
+                   " transparency groups or soft masks (a group that draws itself?)";
     if (forSoftMask) {
         ++fSuppress;  // a soft mask's content shapes the mask; it is not painted
         fGroups.emplace_back(true, nullptr);

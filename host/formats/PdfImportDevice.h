@@ -42,6 +42,17 @@ public:
     double pageWidth = 0, pageHeight = 0;  // the page as shown, in points
     ColorMapper& Colors() { return fColors; }
 
+    // Transparency groups and soft masks nested deeper than this, or more of them than that on one
+    // page, stop the page: a group whose content sets the soft mask that draws it recurses (the
+    // interpreter stops only some hundred levels down), and one that sets it twice doubles its
+    // work at every level.
+    static constexpr size_t kMaxGroupNesting = 32;
+    static constexpr long kMaxGroups = 100000;
+    // Why the page was stopped, or empty.
+    const std::string& Stopped() const { return fStopped; }
+    // For the interpreter's abort check (its data is the device): true once the page is stopped.
+    static bool AbortCheck(void* device) { return !static_cast<ImportDevice*>(device)->fStopped.empty(); }
+
     // ---- OutputDev
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
     void endPage() override;
@@ -154,6 +165,8 @@ private:
     std::vector<Chain> fChains;                               // per slot: the groups made for the scopes
     std::vector<std::pair<bool, std::shared_ptr<Scope>>> fGroups;  // open transparency groups (soft mask?, scope)
     int fSuppress = 0;  // inside a soft mask's content
+    long fGroupCount = 0;  // transparency groups and soft masks begun
+    std::string fStopped;
     int fTopSlot = -1;  // the slot whose layer is on top
     std::set<std::pair<int, int>> fInterleaved;
 

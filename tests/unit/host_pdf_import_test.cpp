@@ -362,6 +362,7 @@ TEST(PdfImport, UnreadableFilesAreRefusedNamingThem)
     } cases[] = {
         {"damaged.pdf", "is damaged"},
         {"encrypted.pdf", "is encrypted with a password"},
+        {"softmask_loop.pdf", "page 1 nests transparency groups or soft masks more than 32 deep"},
     };
     for (const Case& c : cases) {
         Imported r;
