@@ -110,7 +110,7 @@ TEST(PngRowWriter, WritesWhatCairosEncoderWrites)
         {"flat", 64, 9, [](int, int) { return 0x999999u; }},
         {"ramps", 257, 13, [](int x, int y) { return (uint32_t)(x & 255) << 16 | (uint32_t)(y * 19 & 255) << 8 | (uint32_t)((x + y) & 255); }},
         {"noise", 31, 40, [](int x, int y) {
-             uint32_t v = (uint32_t)(x * 73856093) ^ (uint32_t)(y * 19349663);
+             uint32_t v = (uint32_t)x * 73856093u ^ (uint32_t)y * 19349663u;
              return v * 2654435761u >> 8;
          }},
     };
