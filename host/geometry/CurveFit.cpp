@@ -17,7 +17,7 @@ constexpr double kCornerTurn = 0.5;
 constexpr double kStraightRatio = 4.0;
 // The fitter is asked for this distance at the polygon's points; the curves between them are
 // checked against kFitCheck, leaving room under kFitTolerance for what flattening gave away.
-constexpr double kFitAtPoints = 0.025;
+constexpr double kFitAtPoints = 0.03;
 constexpr double kFitCheck = 0.035;
 
 using Geom::Point;
@@ -58,6 +58,31 @@ double CubicDeviation(const Point* bez, const Point* data, int len)
     return worst;
 }
 
+// The point `dist` along the polyline from data[i], forwards (step 1) or backwards (step -1),
+// stopping at its ends.
+Point PointAlong(const Point* data, int len, int i, double dist, int step)
+{
+    for (int j = i + step; j >= 0 && j < len; i = j, j += step) {
+        double d = Geom::distance(data[i], data[j]);
+        if (d >= dist) return data[i] + (dist / d) * (data[j] - data[i]);
+        dist -= d;
+    }
+    return data[i];
+}
+
+// The tangent of the polyline's curve at data[mid]: the chord between the points equally far
+// along it on both sides, which on an arc is parallel to the tangent however unevenly the
+// points are spaced.
+Point CenterTangent(const Point* data, int len, int mid)
+{
+    double before = 0, after = 0;
+    for (int i = 0; i < mid; ++i) before += Geom::distance(data[i], data[i + 1]);
+    for (int i = mid; i + 1 < len; ++i) after += Geom::distance(data[i], data[i + 1]);
+    double near = std::max(Geom::distance(data[mid - 1], data[mid]), Geom::distance(data[mid], data[mid + 1]));
+    double d = std::min({before, after, 2 * near});
+    return Unit(PointAlong(data, len, mid, d, 1) - PointAlong(data, len, mid, d, -1));
+}
+
 struct Cubic {
     Point b[4];
     bool straight;
@@ -67,44 +92,27 @@ void AddLine(const Point& a, const Point& b, std::vector<Cubic>& out) { out.push
 
 // Fits the run data[0 .. len-1] (no two neighbours equal) with cubics leaving data[0] along
 // `t1` and arriving at data[len-1] from `-t2` (zero vectors: free), each within kFitCheck of
-// the polyline. Where lib2geom's fit strays between the points, the run is split in the middle
-// with a smooth joint and each half fitted again.
+// the polyline. A run one cubic cannot follow is split at its middle (by length) with a smooth
+// joint, and each half fitted again: a circle comes back as four or eight arcs, not as many
+// uneven ones.
 void FitRun(const Point* data, int len, const Point& t1, const Point& t2, std::vector<Cubic>& out)
 {
-    if (len == 2) {
-        Point bez[4];
-        if (Geom::bezier_fit_cubic_full(bez, nullptr, data, 2, t1, t2, 0, 1) == 1 &&
-            CubicDeviation(bez, data, 2) <= kFitCheck)
-            out.push_back({{bez[0], bez[1], bez[2], bez[3]}, false});
-        else
-            AddLine(data[0], data[1], out);
+    Point bez[4];
+    if (Geom::bezier_fit_cubic_full(bez, nullptr, data, len, t1, t2, kFitAtPoints * kFitAtPoints, 1) == 1 &&
+        CubicDeviation(bez, data, len) <= kFitCheck) {
+        out.push_back({{bez[0], bez[1], bez[2], bez[3]}, false});
         return;
     }
-    std::vector<Point> bez(4 * (size_t)len);
-    int n = Geom::bezier_fit_cubic_full(bez.data(), nullptr, data, len, t1, t2, kFitAtPoints * kFitAtPoints,
-                                        (unsigned)len);
-    if (n > 0) {
-        // Each cubic ends on a point of the run: find its stretch and check it there.
-        std::vector<Cubic> fitted;
-        int start = 0;
-        bool good = true;
-        for (int k = 0; k < n && good; ++k) {
-            const Point* b = &bez[4 * (size_t)k];
-            int end = start + 1;
-            while (end < len && data[end] != b[3]) ++end;
-            if (end >= len || b[0] != data[start] || CubicDeviation(b, data + start, end - start + 1) > kFitCheck)
-                good = false;
-            else
-                fitted.push_back({{b[0], b[1], b[2], b[3]}, false});
-            start = end;
-        }
-        if (good && start == len - 1) {
-            out.insert(out.end(), fitted.begin(), fitted.end());
-            return;
-        }
+    if (len <= 2) {
+        AddLine(data[0], data[len - 1], out);
+        return;
     }
-    int mid = len / 2;
-    Point tm = Unit(data[mid + 1] - data[mid - 1]);
+    double total = 0;
+    for (int i = 1; i < len; ++i) total += Geom::distance(data[i - 1], data[i]);
+    int mid = 1;
+    for (double at = Geom::distance(data[0], data[1]); mid < len - 2 && at < total / 2; ++mid)
+        at += Geom::distance(data[mid], data[mid + 1]);
+    Point tm = CenterTangent(data, len, mid);
     FitRun(data, mid + 1, t1, -tm, out);
     FitRun(data + mid, len - mid, tm, t2, out);
 }
@@ -189,7 +197,10 @@ Contour FitClosedPolygon(const std::vector<AIRealPoint>& points)
         // One smooth closed run: start anywhere, leaving and arriving along the same tangent.
         run.assign(p.begin(), p.end());
         run.push_back(p[0]);
-        Point t = Unit(p[1] - p[n - 1]);
+        int k = (int)std::min<size_t>(4, n / 2);
+        std::vector<Point> around(p.end() - k, p.end());
+        around.insert(around.end(), p.begin(), p.begin() + k + 1);
+        Point t = CenterTangent(around.data(), (int)around.size(), k);
         FitRun(run.data(), (int)run.size(), t, -t, cubics);
     } else {
         size_t first = 0;

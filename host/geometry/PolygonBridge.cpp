@@ -102,6 +102,13 @@ Region ToRegion(const Paths& paths)
     std::vector<AIRealPoint> pts;
     for (const Path& path : paths) {
         if (path.size() < 3) continue;
+        // Slivers narrower than a unit on average are rounding left-overs where pieces met.
+        double perimeter = 0;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const IntPoint &a = path[i], &b = path[(i + 1) % path.size()];
+            perimeter += std::hypot((double)(b.X - a.X), (double)(b.Y - a.Y));
+        }
+        if (std::fabs(ClipperLib::Area(path)) < perimeter) continue;
         pts.clear();
         for (size_t i = path.size(); i-- > 0;)
             pts.push_back(AIRealPoint{path[i].X / kPolygonScale, path[i].Y / kPolygonScale});

@@ -279,3 +279,194 @@ TEST(GeometryOps, InputOutOfRangeIsRefused)
         EXPECT_THROW(Subtract(One(Rect(0, 0, 1, 1)), {One(c)}), GeometryError);
     }
 }
+
+TEST(GeometryOps, CircleOffsetStaysACircleOfFewAnchors)
+{
+    const double r = 50;
+    for (double delta : {5.0, -5.0}) {
+        SCOPED_TRACE(delta);
+        Region o = Offset(One(Circle(0, 0, r)), delta, Join::kRound, 4);
+        ASSERT_EQ(o.contours.size(), 1u);
+        const Contour& c = o.contours[0];
+        EXPECT_TRUE(c.closed);
+        EXPECT_LE(c.segments.size(), 16u);
+        EXPECT_GT(SignedArea(c), 0);
+        double worst = 0;
+        for (AIRealPoint q : Sample(o)) worst = std::max(worst, std::fabs(std::hypot(q.h, q.v) - (r + delta)));
+        EXPECT_LE(worst, kFitTolerance);
+        for (const AIPathSegment& s : c.segments) EXPECT_FALSE(s.corner) << s.p.h << "," << s.p.v;
+        std::printf("circle offset %+g: %zu anchors, largest deviation %.4f pt\n", delta, c.segments.size(), worst);
+    }
+}
+
+TEST(GeometryOps, OffsetJoinsFollowTheMiterLimit)
+{
+    // A 20 × 20 square grown by 2: a miter keeps the corners square (ratio sqrt 2), a bevel cuts a
+    // 2 × 2 / 2 triangle off each, a round join rounds them with radius 2; beyond the limit a miter
+    // is beveled, not squared.
+    const double d = 2, side = 20;
+    const double mitered = (side + 2 * d) * (side + 2 * d), beveled = mitered - 4 * d * d / 2,
+                 rounded = side * side + 4 * side * d + kPi * d * d;
+    // A tall thin triangle: its apex turns by 180° - 2 atan(10 / 100), a miter ratio of
+    // 1 / sin(atan(10 / 100)) ≈ 10.05; its base corners stay within any limit here.
+    const double half = std::atan(10.0 / 100.0), ratio = 1 / std::sin(half), top = 100;
+    Contour triangle;
+    triangle.segments = {Corner(-10, 0), Corner(0, top), Corner(10, 0)};
+    struct Case {
+        const char* name;
+        Contour shape;
+        double delta;
+        Join join;
+        double limit;
+        double area;  // 0: not checked
+        double top;
+    } cases[] = {
+        {"square miter", Rect(0, 0, side, side), d, Join::kMiter, 4, mitered, side + d},
+        {"square miter over the limit", Rect(0, 0, side, side), d, Join::kMiter, 1.2, beveled, side + d},
+        {"square bevel", Rect(0, 0, side, side), d, Join::kBevel, 4, beveled, side + d},
+        {"square round", Rect(0, 0, side, side), d, Join::kRound, 4, rounded, side + d},
+        {"square shrunk", Rect(0, 0, side, side), -d, Join::kRound, 4, (side - 2 * d) * (side - 2 * d), side - d},
+        {"apex miter", triangle, d, Join::kMiter, 11, 0, top + d * ratio},
+        {"apex miter over the limit", triangle, d, Join::kMiter, 10, 0, top + d * std::sin(half)},
+        {"apex bevel", triangle, d, Join::kBevel, 11, 0, top + d * std::sin(half)},
+        {"apex round", triangle, d, Join::kRound, 11, 0, top + d},  // within the fit's tolerance
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region o = Offset(One(c.shape), c.delta, c.join, c.limit);
+        ASSERT_EQ(o.contours.size(), 1u);
+        if (c.area) {
+            EXPECT_NEAR(RegionArea(o), c.area, c.join == Join::kRound ? 0.05 * 4 * side : 1e-3);
+        }
+        EXPECT_NEAR(Bounds(o).top, c.top, c.join == Join::kRound ? kFitTolerance : 2e-3);
+    }
+}
+
+TEST(GeometryOps, OffsetRemovesWhatItOutgrows)
+{
+    // Growing by 1.5 fills a 2 × 2 hole; shrinking by 1.5 removes a 2 × 2 island.
+    struct Case {
+        const char* name;
+        Region shape;
+        double delta;
+        double area;
+    } cases[] = {
+        {"hole", Region{{Rect(0, 0, 100, 100), Rect(49, 49, 51, 51, false)}, false}, 1.5, 103 * 103},
+        {"island", Region{{Rect(0, 0, 100, 100), Rect(200, 0, 202, 2)}, false}, -1.5, 97 * 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region o = Offset(c.shape, c.delta, Join::kMiter, 4);
+        EXPECT_EQ(o.contours.size(), 1u);
+        EXPECT_NEAR(RegionArea(o), c.area, 1e-3);
+    }
+}
+
+namespace {
+
+AIStrokeStyle Stroke(double width, AILineCap cap, AILineJoin join = kAIMiterJoin, std::vector<double> dash = {},
+                     double phase = 0)
+{
+    AIStrokeStyle s{};
+    s.width = width;
+    s.cap = cap;
+    s.join = join;
+    s.miterLimit = 4;
+    s.dash.length = (ai::int16)dash.size();
+    s.dash.offset = phase;
+    for (size_t i = 0; i < dash.size(); ++i) s.dash.array[i] = dash[i];
+    return s;
+}
+
+Contour Line(double x0, double y0, double x1, double y1)
+{
+    Contour c;
+    c.segments = {Corner(x0, y0), Corner(x1, y1)};
+    c.closed = false;
+    return c;
+}
+
+}  // namespace
+
+TEST(GeometryOps, StrokeCapsOfAnOpenLine)
+{
+    // A line 100 long, 10 wide: butt caps end at its ends, round caps add a half disc at each,
+    // projecting caps half the width at each.
+    const double w = 10, len = 100;
+    struct Case {
+        const char* name;
+        AILineCap cap;
+        double area, left, right;
+    } cases[] = {
+        {"butt", kAIButtCap, w * len, 0, len},
+        {"round", kAIRoundCap, w * len + kPi * w * w / 4, -w / 2, len + w / 2},
+        {"projecting", kAIProjectingCap, w * (len + w), -w / 2, len + w / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Region s = OutlineStroke(Line(0, 0, len, 0), Stroke(w, c.cap));
+        ASSERT_EQ(s.contours.size(), 1u);
+        EXPECT_GT(SignedArea(s.contours[0]), 0);
+        EXPECT_NEAR(RegionArea(s), c.area, c.cap == kAIRoundCap ? 0.05 * kPi * w : 1e-3);
+        zvhost::Box b = Bounds(s);
+        double tol = c.cap == kAIRoundCap ? kFitTolerance : 1e-3;
+        EXPECT_NEAR(b.left, c.left, tol);
+        EXPECT_NEAR(b.right, c.right, tol);
+        EXPECT_NEAR(b.bottom, -w / 2, 1e-3);
+        EXPECT_NEAR(b.top, w / 2, 1e-3);
+    }
+}
+
+TEST(GeometryOps, DashedLineGivesOnePiecePerDash)
+{
+    // A line 100 long, 2 wide, butt caps. The pattern restarts nowhere; the phase starts it part
+    // way; an odd array repeats with on and off swapped.
+    struct Case {
+        std::vector<double> dash;
+        double phase;
+        size_t pieces;
+        double painted;  // length under dashes
+    } cases[] = {
+        {{10, 5}, 0, 7, 70},                  // 0-10, 15-25, ..., 90-100
+        {{10, 5}, 12, 7, 67},                 // gap to 3, then 3-13, ..., 93-100
+        {{20, 10, 5, 10}, 0, 5, 60},          // 0-20, 30-35, 45-65, 75-80, 90-100
+        {{10}, 0, 5, 50},                     // 10 on, 10 off
+        {{0, 0}, 0, 1, 100},                  // nothing but zero lengths: solid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dash.size() << " lengths, phase " << c.phase);
+        Region s = OutlineStroke(Line(0, 0, 100, 0), Stroke(2, kAIButtCap, kAIMiterJoin, c.dash, c.phase));
+        EXPECT_EQ(s.contours.size(), c.pieces);
+        EXPECT_NEAR(RegionArea(s), 2 * c.painted, 1e-3);
+    }
+    // Zero-length dashes with round caps are dots.
+    Region dots = OutlineStroke(Line(0, 0, 90, 0), Stroke(2, kAIRoundCap, kAIMiterJoin, {0, 20}));
+    EXPECT_EQ(dots.contours.size(), 5u);  // at 0, 20, ..., 80
+    EXPECT_NEAR(RegionArea(dots), 5 * kPi, 5 * 0.05 * 2 * kPi);
+}
+
+TEST(GeometryOps, ClosedStrokeIsARing)
+{
+    // A 100 × 100 square stroked 10 wide with miter joins: the band from 95 out to 105 all round.
+    Region s = OutlineStroke(Rect(0, 0, 100, 100), Stroke(10, kAIButtCap, kAIMiterJoin));
+    ASSERT_EQ(s.contours.size(), 2u);
+    EXPECT_EQ(CountWithSign(s, +1), 1);
+    EXPECT_EQ(CountWithSign(s, -1), 1);
+    EXPECT_NEAR(RegionArea(s), 110 * 110 - 90 * 90, 1e-3);
+    zvhost::Box b = Bounds(s);
+    EXPECT_NEAR(b.left, -5, 1e-3);
+    EXPECT_NEAR(b.top, 105, 1e-3);
+
+    // A circle of radius 20 stroked 4 wide: rings of radius 22 and 18, within the tolerance.
+    Region ring = OutlineStroke(Circle(0, 0, 20), Stroke(4, kAIButtCap, kAIRoundJoin));
+    ASSERT_EQ(ring.contours.size(), 2u);
+    for (const Contour& c : ring.contours) {
+        double radius = SignedArea(c) > 0 ? 22 : 18;
+        for (AIRealPoint q : Sample(Region{{c}, false})) EXPECT_NEAR(std::hypot(q.h, q.v), radius, kFitTolerance);
+    }
+
+    // A closed stroke wider than its shape fills it: no hole.
+    Region filled = OutlineStroke(Circle(0, 0, 2), Stroke(10, kAIButtCap, kAIRoundJoin));
+    EXPECT_EQ(filled.contours.size(), 1u);
+    EXPECT_NEAR(RegionArea(filled), kPi * 7 * 7, 0.05 * 2 * kPi * 7);
+}
