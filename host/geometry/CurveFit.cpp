@@ -45,17 +45,35 @@ double DistanceToSegment(const Point& q, const Point& a, const Point& b)
 }
 
 // Largest distance from the cubic to the polyline data[0 .. len-1], sampled along the cubic.
+// The samples move forwards along the polyline, so each one's nearest edge is looked for from
+// the previous one's on (a few edges ahead), which keeps the check linear in the run's length.
 double CubicDeviation(const Point* bez, const Point* data, int len)
 {
     int samples = std::clamp(2 * len, 16, 128);
     double worst = 0;
+    int edge = 0;
     for (int k = 1; k < samples; ++k) {
         Point q = CubicAt(bez, (double)k / samples);
-        double best = HUGE_VAL;
-        for (int i = 0; i + 1 < len && best > 0; ++i) best = std::min(best, DistanceToSegment(q, data[i], data[i + 1]));
+        double best = DistanceToSegment(q, data[edge], data[edge + 1]);
+        for (int i = edge + 1, misses = 0; i + 1 < len && misses < 4; ++i) {
+            double d = DistanceToSegment(q, data[i], data[i + 1]);
+            if (d < best) best = d, edge = i, misses = 0;
+            else ++misses;
+        }
         worst = std::max(worst, best);
     }
     return worst;
+}
+
+// How far the polyline turns in all, in radians.
+double Turning(const Point* data, int len)
+{
+    double turn = 0;
+    for (int i = 1; i + 1 < len; ++i) {
+        Point a = data[i] - data[i - 1], b = data[i + 1] - data[i];
+        turn += std::fabs(std::atan2(Cross(a, b), Geom::dot(a, b)));
+    }
+    return turn;
 }
 
 // The point `dist` along the polyline from data[i], forwards (step 1) or backwards (step -1),
@@ -97,8 +115,10 @@ void AddLine(const Point& a, const Point& b, std::vector<Cubic>& out) { out.push
 // uneven ones.
 void FitRun(const Point* data, int len, const Point& t1, const Point& t2, std::vector<Cubic>& out)
 {
+    // One cubic follows a quarter circle within the tolerance at any size that matters, but
+    // hardly more: a run that turns much further is split without trying.
     Point bez[4];
-    if (Geom::bezier_fit_cubic_full(bez, nullptr, data, len, t1, t2, kFitAtPoints * kFitAtPoints, 1) == 1 &&
+    if (Turning(data, len) <= 0.6 * 3.14159265358979 && Geom::bezier_fit_cubic_full(bez, nullptr, data, len, t1, t2, kFitAtPoints * kFitAtPoints, 1) == 1 &&
         CubicDeviation(bez, data, len) <= kFitCheck) {
         out.push_back({{bez[0], bez[1], bez[2], bez[3]}, false});
         return;

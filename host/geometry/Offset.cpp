@@ -285,44 +285,60 @@ void StrokeDashed(Paths& pieces, const std::vector<Vertex>& line, const std::vec
     }
 }
 
-}  // namespace
-
-Region Offset(const Region& region, double delta, Join join, double miterLimit)
+// `shape` (normalized polygons) shrunk: growing what lies outside it, a frame around it with its
+// contours reversed, each grown on its right, and taking that away from it.
+Paths Shrink(const Paths& shape, const CurvePoints& points, const JoinStyle& style)
 {
-    ToUnits(delta, "offset");
-    CurvePoints points;
-    Paths shape = NormalizedRegion(region, &points);
-    if (delta == 0 || shape.empty()) return ToRegion(shape);
-    JoinStyle style = MakeStyle(join, miterLimit, std::fabs(delta) * kPolygonScale);
-
-    Clipper clipper;
-    if (delta > 0) {
-        // Outer contours run counter-clockwise here, so their right is outside; holes run the
-        // other way and close in.
-        for (const Path& p : shape) clipper.AddPath(RawOffset(Vertices(p, points), style), ClipperLib::ptSubject, true);
-        return ToRegion(Execute(clipper, ClipperLib::ctUnion, ClipperLib::pftPositive, ClipperLib::pftPositive));
-    }
-    // Shrinking is growing what lies outside: a frame around the shape with the shape's contours
-    // reversed, each grown on its right, taken away from the shape.
-    ClipperLib::IntRect b{shape[0][0].X, shape[0][0].Y, shape[0][0].X, shape[0][0].Y};
-    for (const Path& p : shape)
-        for (const IntPoint& q : p) {
-            b.left = std::min(b.left, q.X), b.right = std::max(b.right, q.X);
-            b.top = std::min(b.top, q.Y), b.bottom = std::max(b.bottom, q.Y);
-        }
+    ClipperLib::IntRect b = BoundsOf(shape);
     ClipperLib::cInt margin = (ClipperLib::cInt)style.halfWidth + 10;
     Path frame{IntPoint(b.left - margin, b.top - margin), IntPoint(b.right + margin, b.top - margin),
                IntPoint(b.right + margin, b.bottom + margin), IntPoint(b.left - margin, b.bottom + margin)};
     if (!ClipperLib::Orientation(frame)) std::reverse(frame.begin(), frame.end());
+    Clipper clipper;
     clipper.AddPaths(shape, ClipperLib::ptSubject, true);
     clipper.AddPath(frame, ClipperLib::ptClip, true);
     for (Path p : shape) {
         std::reverse(p.begin(), p.end());
         clipper.AddPath(RawOffset(Vertices(p, points), style), ClipperLib::ptClip, true);
     }
-    return ToRegion(Execute(clipper, ClipperLib::ctDifference, ClipperLib::pftNonZero, ClipperLib::pftPositive));
+    return Execute(clipper, ClipperLib::ctDifference, ClipperLib::pftNonZero, ClipperLib::pftPositive);
 }
 
+}  // namespace
+
+Region Offset(const Region& region, double delta, Join join, double miterLimit)
+{
+    ToUnits(delta, "offset");
+    CurvePoints points;
+    std::vector<Paths> contours;
+    for (const Contour& c : region.contours) {
+        Path p = FlattenContour(c, &points);
+        if (p.size() >= 3) contours.push_back({std::move(p)});
+    }
+    Paths shape = NormalizeApart(contours, FillOf(region), false);
+    if (delta == 0 || shape.empty()) return ToRegion(shape);
+    JoinStyle style = MakeStyle(join, miterLimit, std::fabs(delta) * kPolygonScale);
+
+    if (delta > 0) {
+        // Outer contours run counter-clockwise here, so their right is outside; holes run the
+        // other way and close in. The raw offsets cover the grown region with positive winding.
+        std::vector<Paths> raw;
+        raw.reserve(shape.size());
+        for (const Path& p : shape) raw.push_back({RawOffset(Vertices(p, points), style)});
+        return ToRegion(NormalizeApart(raw, ClipperLib::pftPositive, false));
+    }
+    std::vector<ClipperLib::IntRect> boxes;
+    boxes.reserve(shape.size());
+    for (const Path& p : shape) boxes.push_back(BoundsOf({p}));
+    Paths shrunk;
+    for (const std::vector<size_t>& cluster : Clusters(boxes)) {
+        Paths group;
+        for (size_t k : cluster) group.push_back(shape[k]);
+        Paths part = Shrink(group, points, style);
+        shrunk.insert(shrunk.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    return ToRegion(shrunk);
+}
 
 Region OutlineStroke(const Contour& path, const AIStrokeStyle& stroke)
 {

@@ -14,6 +14,14 @@ namespace {
 
 // The shapes normalized one by one (each point inside a shape has winding 1 from that shape
 // alone), so that one sweep over all of them can count how many shapes cover a point.
+std::vector<Paths> NormalizedEach(const std::vector<Region>& shapes)
+{
+    std::vector<Paths> each;
+    each.reserve(shapes.size());
+    for (const Region& shape : shapes) each.push_back(NormalizedRegion(shape));
+    return each;
+}
+
 Paths NormalizedShapes(const std::vector<Region>& shapes)
 {
     Paths all;
@@ -28,7 +36,8 @@ Paths NormalizedShapes(const std::vector<Region>& shapes)
 
 Region Unite(const std::vector<Region>& shapes)
 {
-    return ToRegion(Normalize(NormalizedShapes(shapes), ClipperLib::pftNonZero));
+    std::vector<Paths> each = NormalizedEach(shapes);
+    return ToRegion(NormalizeApart(each, ClipperLib::pftNonZero, true));
 }
 
 Region Intersect(const std::vector<Region>& shapes)
@@ -48,7 +57,8 @@ Region Exclude(const std::vector<Region>& shapes)
 {
     // Each normalized shape adds one to the winding inside it, so even-odd keeps the points an
     // odd number of shapes cover.
-    return ToRegion(Normalize(NormalizedShapes(shapes), ClipperLib::pftEvenOdd));
+    std::vector<Paths> each = NormalizedEach(shapes);
+    return ToRegion(NormalizeApart(each, ClipperLib::pftEvenOdd, true));
 }
 
 Region Subtract(const Region& back, const std::vector<Region>& fronts)

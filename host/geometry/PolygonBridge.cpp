@@ -1,5 +1,6 @@
 #include "geometry/PolygonBridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -92,6 +93,78 @@ Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill)
 Paths NormalizedRegion(const Region& region, CurvePoints* points)
 {
     return Normalize(FlattenRegion(region, points), FillOf(region));
+}
+
+ClipperLib::IntRect BoundsOf(const Paths& paths)
+{
+    ClipperLib::IntRect b{0, 0, 0, 0};
+    bool first = true;
+    for (const Path& p : paths)
+        for (const IntPoint& q : p) {
+            if (first) b = {q.X, q.Y, q.X, q.Y}, first = false;
+            b.left = std::min(b.left, q.X), b.right = std::max(b.right, q.X);
+            b.top = std::min(b.top, q.Y), b.bottom = std::max(b.bottom, q.Y);
+        }
+    return b;
+}
+
+namespace {
+
+void Split(const std::vector<ClipperLib::IntRect>& boxes, std::vector<size_t>& idx, bool alongX, bool otherTried,
+           std::vector<std::vector<size_t>>& out)
+{
+    auto lo = [&](size_t i) { return alongX ? boxes[i].left : boxes[i].top; };
+    auto hi = [&](size_t i) { return alongX ? boxes[i].right : boxes[i].bottom; };
+    std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return lo(a) < lo(b); });
+    std::vector<std::vector<size_t>> parts(1);
+    ClipperLib::cInt reach = hi(idx[0]);
+    for (size_t i : idx) {
+        if (lo(i) > reach) parts.emplace_back();  // a line between them that no box crosses
+        parts.back().push_back(i);
+        reach = std::max(reach, hi(i));
+    }
+    if (parts.size() == 1) {
+        if (otherTried) out.push_back(std::move(idx));
+        else Split(boxes, idx, !alongX, true, out);
+        return;
+    }
+    for (std::vector<size_t>& part : parts) {
+        if (part.size() == 1) out.push_back(std::move(part));
+        else Split(boxes, part, !alongX, false, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<size_t>> Clusters(const std::vector<ClipperLib::IntRect>& boxes)
+{
+    std::vector<std::vector<size_t>> out;
+    if (boxes.empty()) return out;
+    std::vector<size_t> idx(boxes.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    Split(boxes, idx, true, false, out);
+    return out;
+}
+
+Paths NormalizeApart(std::vector<Paths>& items, ClipperLib::PolyFillType fill, bool itemsAreNormal)
+{
+    std::vector<ClipperLib::IntRect> boxes;
+    std::vector<size_t> used;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].empty()) boxes.push_back(BoundsOf(items[i])), used.push_back(i);
+    Paths out;
+    for (const std::vector<size_t>& cluster : Clusters(boxes)) {
+        if (cluster.size() == 1 && itemsAreNormal) {
+            Paths& only = items[used[cluster[0]]];
+            out.insert(out.end(), std::make_move_iterator(only.begin()), std::make_move_iterator(only.end()));
+            continue;
+        }
+        Paths group;
+        for (size_t k : cluster) group.insert(group.end(), items[used[k]].begin(), items[used[k]].end());
+        Paths done = Normalize(group, fill);
+        out.insert(out.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+    }
+    return out;
 }
 
 Region ToRegion(const Paths& paths)

@@ -470,3 +470,19 @@ TEST(GeometryOps, ClosedStrokeIsARing)
     EXPECT_EQ(filled.contours.size(), 1u);
     EXPECT_NEAR(RegionArea(filled), kPi * 7 * 7, 0.05 * 2 * kPi * 7);
 }
+
+TEST(GeometryOps, ManySeparateShapesUniteApartAndJoinWhereTheyMeet)
+{
+    // 900 unit squares two apart, and a bar across the bottom row that joins its 30 squares into
+    // one shape: shapes far apart go through the polygon sweep on their own, the ones the bar
+    // touches together.
+    std::vector<Region> shapes;
+    for (int i = 0; i < 900; ++i) shapes.push_back(One(Rect(2 * (i % 30), 2 * (i / 30), 2 * (i % 30) + 1, 2 * (i / 30) + 1)));
+    shapes.push_back(One(Rect(0, 0.25, 59, 0.75)));
+    Region u = Unite(shapes);
+    EXPECT_EQ(u.contours.size(), 900u - 30 + 1);
+    EXPECT_EQ(CountWithSign(u, -1), 0);
+    EXPECT_NEAR(RegionArea(u), 900 + 59 * 0.5 - 30 * 0.5, 1e-6);
+    // Grown by 0.6, neighbours two apart (one unit of gap) merge: one contour.
+    EXPECT_EQ(Offset(u, 0.6, Join::kMiter, 4).contours.size(), 1u);
+}
