@@ -36,6 +36,11 @@ void RegisterHostSuites(Host& host)
     RegisterArtboardSuite(registry);
     RegisterIsolationModeSuite(registry);
     RegisterFileFormatSuite(registry);
+    RegisterBlendStyleSuite(registry);
+    RegisterArtStyleSuite(registry);
+    RegisterPluginGroupSuite(registry);
+    RegisterSymbolSuite(registry);
+    RegisterExpandSuite(registry);
     host.SetBasicSuite(HostBasicSuite());
 }
 

@@ -44,5 +44,10 @@ void RegisterUndoSuite(SuiteRegistry& registry);
 void RegisterArtboardSuite(SuiteRegistry& registry);
 void RegisterIsolationModeSuite(SuiteRegistry& registry);
 void RegisterFileFormatSuite(SuiteRegistry& registry);  // also the Document List suite
+void RegisterBlendStyleSuite(SuiteRegistry& registry);
+void RegisterArtStyleSuite(SuiteRegistry& registry);
+void RegisterPluginGroupSuite(SuiteRegistry& registry);
+void RegisterSymbolSuite(SuiteRegistry& registry);
+void RegisterExpandSuite(SuiteRegistry& registry);
 
 }  // namespace zvhost
