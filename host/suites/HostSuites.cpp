@@ -41,6 +41,9 @@ void RegisterHostSuites(Host& host)
     RegisterPluginGroupSuite(registry);
     RegisterSymbolSuite(registry);
     RegisterExpandSuite(registry);
+    RegisterActionManagerSuite(registry);
+    RegisterCommandManagerSuite(registry);
+    RegisterHostCommands(host);
     host.SetBasicSuite(HostBasicSuite());
 }
 
