@@ -1,4 +1,9 @@
 // Menus: groups, items, check marks, and the "AI Menu" messages.
+//
+// The host owns menu items of its own too. They are listed with the plug-ins' items;
+// GetMenuItemPlugin answers the host's own plug-in reference for them, and an "AI Menu"/"AI Go"
+// message sent to that reference through the SP Interface suite runs the item, its answer being
+// the message's result.
 #pragma once
 #include "SPBasic.h"
 #include "AIUnicodeString.h"
@@ -44,6 +49,8 @@ struct AIMenuSuite {
     ASErr (*IsItemEnabled)(AIMenuItemHandle item, AIBoolean* enabled);
     ASErr (*CheckItem)(AIMenuItemHandle item, AIBoolean checked);
     ASErr (*IsItemChecked)(AIMenuItemHandle item, AIBoolean* checked);
-    // Runs a host command by its command number (see the command manager).
+    // Runs a host command by its number (AICommandManager.h) on the current document and answers
+    // what it answers: kUnknownCommandErr for a number the host has no command for,
+    // kNoDocumentErr when no document is open.
     ASErr (*InvokeMenuAction)(ai::int32 commandID);
 };

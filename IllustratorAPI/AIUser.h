@@ -19,7 +19,10 @@ struct AIUserSuite {
                            ai::FilePath& chosen);
     // Folder chooser: kCanceledErr when the user cancels.
     ASErr (*GetDirectoryDialog)(const ai::UnicodeString& title, ai::FilePath& chosen);
-    ASErr (*SetUndoProgressText)(const ai::UnicodeString& text);  // progress caption
+    // The caption of the work in progress. Each new caption is recorded in the run's transcript
+    // ("progress") and, in batch runs, printed on stderr as a line "zvhost: <caption>"; setting
+    // the caption shown again does nothing. CloseProgress ends the caption.
+    ASErr (*SetUndoProgressText)(const ai::UnicodeString& text);
     void (*UpdateProgress)(ai::int32 current, ai::int32 max);
     void (*CloseProgress)();
     AIBoolean (*Cancel)();  // true when the user asked to stop the running work

@@ -60,7 +60,8 @@ struct SPBlocksSuite {
 #define kSPInterfaceSuite "SP Interface Suite"
 #define kSPInterfaceSuiteVersion 2
 struct SPInterfaceSuite {
-    // Sends a message to another plug-in; its answer lands in *result.
+    // Sends a message to another plug-in; its answer lands in *result. The host's own reference
+    // (AIMenu.h: the owner of the host's menu items) takes "AI Menu" messages for those items.
     ASErr (*SendMessage)(SPPluginRef plugin, const char* caller, const char* selector, void* message,
                          ASErr* result);
 };

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "AICommandManager.h"
 #include "ZVCommandList.h"
 #include "app/Display.h"
 
@@ -32,6 +33,12 @@ std::string ErrorCodeText(ASErr code)
 
 Host* CurrentHost() { return gHost; }
 
+// The entry point of the host's own plug-in reference.
+ASErr HostPluginMain(const char* caller, const char* selector, void* message)
+{
+    return gHost ? gHost->HandleHostMessage(caller, selector, message) : kBadParameterErr;
+}
+
 Host::Host(HostOptions options, UserInteraction& ui)
     : fOptions(std::move(options)), fUI(ui), fPreferences(fOptions.preferencesPath)
 {
@@ -48,6 +55,10 @@ Host::Host(HostOptions options, UserInteraction& ui)
         fTranscript.AddNote("preferencesProblem", problem.message);
         fPreferences = PreferenceStore();
     }
+    fSelf = std::make_unique<SPPlugin>();
+    fSelf->name = "zvhost";
+    fSelf->main = HostPluginMain;
+    fSelf->started = true;
     fPreferences.onChange = [this](const std::string& prefix, const std::string& key, const nlohmann::json& v) {
         fTranscript.AddPreference(prefix, key, v);
     };
@@ -81,6 +92,21 @@ void Host::ShowAlert(AlertKind kind, const std::string& text)
     std::string shown = UnixLineEnds(text);
     fTranscript.AddAlert(kind, shown);
     fUI.Alert(kind, shown);
+}
+
+void Host::SetProgressText(const std::string& text)
+{
+    if (text == fProgressText) return;
+    fProgressText = text;
+    if (text.empty()) return;
+    fTranscript.AddProgress(text);
+    fUI.ProgressText(text);
+}
+
+void Host::EndProgress()
+{
+    fProgressText.clear();
+    fUI.EndProgress();
 }
 
 bool Host::AskYesNo(const std::string& text)
@@ -321,6 +347,73 @@ ASErr Host::FireNotifier(const std::string& type, void* data)
         if (err && !first) first = err;
     }
     return first;
+}
+
+// ---------------------------------------------------------------- host operations
+
+void Host::RegisterActionEvent(const std::string& name, ActionEventHandler handler)
+{
+    fActionEvents[name] = std::move(handler);
+}
+
+const ActionEventHandler* Host::FindActionEvent(const std::string& name) const
+{
+    auto it = fActionEvents.find(name);
+    return it == fActionEvents.end() ? nullptr : &it->second;
+}
+
+ai::int32 Host::RegisterCommand(const std::string& name, HostCommand run)
+{
+    if (ai::int32 id = CommandID(name)) {
+        fCommands[(size_t)id - 1].second = std::move(run);
+        return id;
+    }
+    fCommands.emplace_back(name, std::move(run));
+    return (ai::int32)fCommands.size();
+}
+
+ai::int32 Host::CommandID(const std::string& name) const
+{
+    for (size_t i = 0; i < fCommands.size(); ++i)
+        if (fCommands[i].first == name) return (ai::int32)i + 1;
+    return 0;
+}
+
+ASErr Host::RunCommand(ai::int32 id)
+{
+    if (id < 1 || id > (ai::int32)fCommands.size()) return kUnknownCommandErr;
+    if (!fCurrent) return kNoDocumentErr;
+    return fCommands[(size_t)id - 1].second(fCurrent);
+}
+
+AIMenuItemHandle Host::RegisterHostMenuItem(const std::string& keyName, HostCommand handler, const std::string& text,
+                                            const std::string& group)
+{
+    for (const auto& item : fItems)
+        if (item->plugin == fSelf.get() && item->keyName == keyName) {
+            fHostMenuHandlers[item.get()] = std::move(handler);
+            return item.get();
+        }
+    auto item = std::make_unique<_AIMenuItem>();
+    item->keyName = keyName;
+    item->group = group;
+    item->text = ai::UnicodeString::FromUTF8(text.empty() ? keyName : text);
+    item->plugin = fSelf.get();
+    AIMenuItemHandle handle = item.get();
+    fHostMenuHandlers[handle] = std::move(handler);
+    fItems.push_back(std::move(item));
+    return handle;
+}
+
+ASErr Host::HandleHostMessage(const char* caller, const char* selector, void* message)
+{
+    if (!caller || !selector) return kBadParameterErr;
+    if (std::string(caller) != kCallerAIMenu) return kNoErr;  // nothing else concerns the host
+    auto* msg = static_cast<AIMenuMessage*>(message);
+    auto it = fHostMenuHandlers.find(msg->menuItem);
+    if (it == fHostMenuHandlers.end()) return kBadParameterErr;
+    if (std::string(selector) != kSelectorAIGoMenuItem) return kNoErr;  // host items are always enabled
+    return it->second(fCurrent);
 }
 
 // ---------------------------------------------------------------- documents

@@ -4,10 +4,13 @@
 // themselves live in a layer above this one: whoever makes a Host registers them
 // (RegisterHostSuites in suites/HostSuites.h).
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ActionParams.h"
 #include "app/HostObjects.h"
 #include "base/FileJob.h"
 #include "app/PreferenceStore.h"
@@ -31,6 +34,12 @@ struct PluginStartReport {
     ASErr error = 0;      // what start-up returned
     std::string problem;  // loading problem or "" when loaded
 };
+
+// A host operation on the current document (null when none is open), answering an error code:
+// host commands and host menu items.
+using HostCommand = std::function<ASErr(Document* current)>;
+// An action event, played with its parameter block.
+using ActionEventHandler = std::function<ASErr(Document* current, const ActionParams& params)>;
 
 class Host {
 public:
@@ -73,6 +82,24 @@ public:
     ASErr GoMenuItem(AIMenuItemHandle item);
     // Sends an "AI Notify" to every active notifier of `type`.
     ASErr FireNotifier(const std::string& type, void* data = nullptr);
+
+    // --- host operations plug-ins reach: action events by name (Action Manager suite), commands
+    // by name and number (Command Manager suite, run by the Menu suite's InvokeMenuAction), and
+    // menu items of the host's own (listed with the plug-ins' items, run by an "AI Menu"/"AI Go"
+    // message to HostPlugin()). Registering a name again replaces its handler.
+    void RegisterActionEvent(const std::string& name, ActionEventHandler handler);
+    const ActionEventHandler* FindActionEvent(const std::string& name) const;
+    // Numbers start at 1 in registration order; a name registered again keeps its number.
+    ai::int32 RegisterCommand(const std::string& name, HostCommand run);
+    ai::int32 CommandID(const std::string& name) const;  // 0 when none
+    // Runs command `id` on the current document: kUnknownCommandErr for a number that is none,
+    // kNoDocumentErr when no document is open.
+    ASErr RunCommand(ai::int32 id);
+    AIMenuItemHandle RegisterHostMenuItem(const std::string& keyName, HostCommand handler,
+                                          const std::string& text = std::string(),
+                                          const std::string& group = "Object");
+    // The plug-in reference of the host itself: the owner of its menu items.
+    SPPlugin* HostPlugin() const { return fSelf.get(); }
 
     // --- documents
     // The current (active) document: the one every document suite acts on.
@@ -129,9 +156,16 @@ public:
 
     // Alerts go to the transcript and to the user.
     void ShowAlert(AlertKind kind, const std::string& text);
+    // The caption of the work in progress. A new, non-empty caption goes to the transcript and to
+    // the user; setting the one shown again does nothing. EndProgress forgets it.
+    void SetProgressText(const std::string& text);
+    const std::string& ProgressText() const { return fProgressText; }
+    void EndProgress();
     bool AskYesNo(const std::string& text);
 
 private:
+    friend ASErr HostPluginMain(const char* caller, const char* selector, void* message);
+    ASErr HandleHostMessage(const char* caller, const char* selector, void* message);
     void ForgetPluginObjects(SPPlugin* plugin);
     void EndFileJob(ASErr result);
 
@@ -153,6 +187,11 @@ private:
     std::unique_ptr<FileJob> fJob;                // the outermost message's output files
     size_t fErrorAlertsBefore = 0;                // error alerts shown before that message
     bool fShutDown = false;
+    std::unique_ptr<SPPlugin> fSelf;
+    std::map<std::string, ActionEventHandler> fActionEvents;
+    std::vector<std::pair<std::string, HostCommand>> fCommands;  // number = index + 1
+    std::map<const _AIMenuItem*, HostCommand> fHostMenuHandlers;
+    std::string fProgressText;
 };
 
 // An error code as people read it: a four-character code as 'CANT', any other as its number.

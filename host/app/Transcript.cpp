@@ -97,7 +97,8 @@ nlohmann::json Transcript::ToJson() const
     }
     nlohmann::json out = {{"alerts", alerts},          {"choosers", fChoosers},
                           {"preferences", fPreferences}, {"filesWritten", fFiles},
-                          {"pluginProblems", fPlugins}, {"dialogsOpened", fDialogs}};
+                          {"pluginProblems", fPlugins}, {"dialogsOpened", fDialogs},
+                          {"progress", fProgress}};
     for (auto it = fNotes.begin(); it != fNotes.end(); ++it) out[it.key()] = it.value();
     return out;
 }

@@ -1,6 +1,7 @@
 // What a run of the host showed and did: alerts, questions and their answers, file and folder
 // choices, dialogs opened and the steps applied to them, preference changes, files written,
-// plug-ins that failed to start. The command line writes it as JSON (--transcript) and derives
+// plug-ins that failed to start,
+// progress captions. The command line writes it as JSON (--transcript) and derives
 // its exit status from it; tests assert on it. File names and other texts that are not valid UTF-8
 // are written as {"bytes": …} objects (app/JsonBytes.h) that read back to the same bytes.
 #pragma once
@@ -30,6 +31,9 @@ public:
     void AddFileWritten(const std::string& path);
     void AddPluginProblem(const std::string& plugin, const std::string& problem);
     void AddNote(const std::string& key, const nlohmann::json& value);
+    // A caption of work in progress, as it was shown.
+    void AddProgress(const std::string& text) { fProgress.push_back(text); }
+    const std::vector<std::string>& Progress() const { return fProgress; }
     // Dialogs opened (modal dialogs the dialog robot saw) and the steps applied to each.
     // AddDialogOpened returns the dialog's number for the other two.
     size_t AddDialogOpened(const std::string& className, const std::string& name, int id, const std::string& title);
@@ -58,6 +62,7 @@ private:
     nlohmann::json fNotes = nlohmann::json::object();
     nlohmann::json fDialogs = nlohmann::json::array();
     std::vector<std::string> fFiles;
+    std::vector<std::string> fProgress;
     int fCancelledChoosers = 0;
 };
 

@@ -48,6 +48,13 @@ bool BatchInteraction::ChooseFolder(const std::string& title, std::string& path)
     return true;
 }
 
+void BatchInteraction::ProgressText(const std::string& caption)
+{
+    if (quiet) return;
+    EndProgress();
+    std::fprintf(stderr, "zvhost: %s\n", caption.c_str());
+}
+
 void BatchInteraction::Progress(const std::string& caption, int current, int max)
 {
     if (quiet || !isatty(2)) return;

@@ -20,6 +20,8 @@ public:
     virtual bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
                                 std::string& path) = 0;
     virtual bool ChooseFolder(const std::string& title, std::string& path) = 0;
+    // A new caption of the work in progress.
+    virtual void ProgressText(const std::string& /*caption*/) {}
     virtual void Progress(const std::string& /*caption*/, int /*current*/, int /*max*/) {}
     virtual void EndProgress() {}
     virtual bool CancelRequested() { return false; }
@@ -40,6 +42,8 @@ public:
     bool ChooseSaveFile(const std::string& title, const std::string& defaultName, const std::string& location,
                         std::string& path) override;
     bool ChooseFolder(const std::string& title, std::string& path) override;
+    // Each new caption is a line of its own: "zvhost: " and the caption.
+    void ProgressText(const std::string& caption) override;
     void Progress(const std::string& caption, int current, int max) override;
     void EndProgress() override;
 

@@ -36,6 +36,14 @@ void RegisterHostSuites(Host& host)
     RegisterArtboardSuite(registry);
     RegisterIsolationModeSuite(registry);
     RegisterFileFormatSuite(registry);
+    RegisterBlendStyleSuite(registry);
+    RegisterArtStyleSuite(registry);
+    RegisterPluginGroupSuite(registry);
+    RegisterSymbolSuite(registry);
+    RegisterExpandSuite(registry);
+    RegisterActionManagerSuite(registry);
+    RegisterCommandManagerSuite(registry);
+    RegisterHostCommands(host);
     host.SetBasicSuite(HostBasicSuite());
 }
 

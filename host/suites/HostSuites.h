@@ -8,7 +8,7 @@ class Host;
 class SuiteRegistry;
 
 // Registers every suite the host implements in `host`'s registry, under its name and version, and
-// gives the host the basic suite it hands to plug-ins. Called once by whoever makes the host (the
+// gives the host the basic suite it hands to plug-ins, and registers the host's commands. Called once by whoever makes the host (the
 // program, test fixtures, benchmarks), before any plug-in is loaded.
 void RegisterHostSuites(Host& host);
 SPBasicSuite* HostBasicSuite();
@@ -44,5 +44,14 @@ void RegisterUndoSuite(SuiteRegistry& registry);
 void RegisterArtboardSuite(SuiteRegistry& registry);
 void RegisterIsolationModeSuite(SuiteRegistry& registry);
 void RegisterFileFormatSuite(SuiteRegistry& registry);  // also the Document List suite
+void RegisterBlendStyleSuite(SuiteRegistry& registry);
+void RegisterArtStyleSuite(SuiteRegistry& registry);
+void RegisterPluginGroupSuite(SuiteRegistry& registry);
+void RegisterSymbolSuite(SuiteRegistry& registry);
+void RegisterExpandSuite(SuiteRegistry& registry);
+void RegisterActionManagerSuite(SuiteRegistry& registry);
+void RegisterCommandManagerSuite(SuiteRegistry& registry);
+// The host's commands (AICommandManager.h), which need the document-side layers.
+void RegisterHostCommands(Host& host);
 
 }  // namespace zvhost

@@ -1,4 +1,6 @@
-// Menus: plug-ins add groups and items by name; the host lists them and sends "AI Menu" messages.
+// Menus: plug-ins add groups and items by name; the host lists them (its own items too) and sends
+// "AI Menu" messages.
+#include "AICommandManager.h"
 #include "AIMenu.h"
 #include "app/Host.h"
 #include "suites/HostSuites.h"
@@ -163,10 +165,10 @@ ASErr IsItemChecked(AIMenuItemHandle item, AIBoolean* checked)
     return kNoErr;
 }
 
-ASErr InvokeMenuAction(ai::int32 /*commandID*/)
+ASErr InvokeMenuAction(ai::int32 commandID)
 {
-    // Host commands are looked up through the command manager, which documents do not have yet.
-    return kNotFoundErr;
+    if (!H()) return kBadParameterErr;
+    return H()->RunCommand(commandID);
 }
 
 AIMenuSuite sMenu = {

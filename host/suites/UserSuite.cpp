@@ -56,20 +56,19 @@ ASErr GetDirectoryDialog(const ai::UnicodeString& title, ai::FilePath& chosen)
     return kNoErr;
 }
 
-std::string gProgressCaption;
-
 ASErr SetProgressText(const ai::UnicodeString& text)
 {
-    gProgressCaption = text.as_UTF8();
+    if (!H()) return kBadParameterErr;
+    H()->SetProgressText(text.as_UTF8());
     return kNoErr;
 }
 void UpdateProgress(ai::int32 current, ai::int32 max)
 {
-    if (H()) H()->UI().Progress(gProgressCaption, current, max);
+    if (H()) H()->UI().Progress(H()->ProgressText(), current, max);
 }
 void CloseProgress()
 {
-    if (H()) H()->UI().EndProgress();
+    if (H()) H()->EndProgress();
 }
 AIBoolean Cancel() { return H() && H()->UI().CancelRequested(); }
 
