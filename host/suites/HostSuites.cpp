@@ -32,6 +32,7 @@ void RegisterHostSuites(Host& host)
     RegisterSwatchListSuite(registry);
     RegisterGradientSuite(registry);
     RegisterTagSuite(registry);
+    RegisterPathfinderSuite(registry);
     RegisterUndoSuite(registry);
     RegisterArtboardSuite(registry);
     RegisterIsolationModeSuite(registry);

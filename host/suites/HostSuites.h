@@ -40,6 +40,7 @@ void RegisterCustomColorSuite(SuiteRegistry& registry);
 void RegisterSwatchListSuite(SuiteRegistry& registry);
 void RegisterGradientSuite(SuiteRegistry& registry);
 void RegisterTagSuite(SuiteRegistry& registry);
+void RegisterPathfinderSuite(SuiteRegistry& registry);
 void RegisterUndoSuite(SuiteRegistry& registry);
 void RegisterArtboardSuite(SuiteRegistry& registry);
 void RegisterIsolationModeSuite(SuiteRegistry& registry);

@@ -1,0 +1,86 @@
+#include "suites/ArtGeometry.h"
+
+#include "AIArt.h"
+#include "model/Art.h"
+#include "model/Document.h"
+
+namespace zvhost {
+
+namespace {
+
+void AddPath(const PathArt* path, geom::Region& region)
+{
+    if (path->segments.empty()) return;
+    geom::Contour contour;
+    contour.segments = path->segments;
+    contour.closed = path->closed;
+    region.contours.push_back(std::move(contour));
+}
+
+}  // namespace
+
+bool AddArtArea(const ArtObject* art, geom::Region& region)
+{
+    size_t before = region.contours.size();
+    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
+        if (a->type == kPathArt) AddPath(static_cast<const PathArt*>(a), region);
+        return true;
+    });
+    return region.contours.size() > before;
+}
+
+bool ArtIsEvenOdd(const ArtObject* art)
+{
+    AIPathStyle style{};
+    return FirstPathStyle(art, style) && style.evenodd;
+}
+
+bool FirstPathStyle(const ArtObject* art, AIPathStyle& style)
+{
+    bool found = false;
+    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
+        if (found) return false;
+        if (a->type == kPathArt) {
+            style = static_cast<const PathArt*>(a)->style;
+            found = true;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+ArtObject* PlaceRegion(Document* doc, const geom::Region& region, AIPathStyle style, ai::int16 paintOrder,
+                       ArtObject* prep)
+{
+    if (region.contours.empty()) return nullptr;
+    style.evenodd = false;
+    auto fill = [&](ArtObject* art, const geom::Contour& contour) {
+        PathArt* path = static_cast<PathArt*>(art);
+        doc->SetSegments(path, contour.segments);
+        doc->Set(path->closed, contour.closed);
+        doc->SetStyle(path, style);
+    };
+    ArtObject* made = nullptr;
+    if (region.contours.size() == 1) {
+        made = doc->NewArt(kPathArt, paintOrder, prep);
+        if (!made) return nullptr;
+        fill(made, region.contours.front());
+    } else {
+        made = doc->NewArt(kCompoundPathArt, paintOrder, prep);
+        if (!made) return nullptr;
+        // Members front to back in contour order: each new one goes in at the bottom.
+        for (const geom::Contour& contour : region.contours) {
+            ArtObject* member = doc->NewArt(kPathArt, kPlaceInsideOnBottom, made);
+            if (!member) return nullptr;
+            fill(member, contour);
+        }
+    }
+    Document::Walk(made, [doc](ArtObject* a) {
+        doc->SetAttributes(a, kArtSelected, kArtSelected);
+        return true;
+    });
+    return made;
+}
+
+}  // namespace zvhost

@@ -1,0 +1,162 @@
+// The AI Pathfinder suite: unite, intersect, exclude, back minus front, front minus back and merge
+// of the selected paths, exact to the geometry engine's tolerance.
+#include <new>
+#include <vector>
+
+#include "AIPathfinder.h"
+#include "formats/NativeFormat.h"
+#include "geometry/PathOps.h"
+#include "model/Art.h"
+#include "model/Document.h"
+#include "suites/ArtGeometry.h"
+#include "suites/HostSuites.h"
+#include "suites/SuiteCalls.h"
+#include "suites/SuiteSupport.h"
+
+namespace zvhost {
+namespace {
+
+struct Operand {
+    ArtObject* art;
+    geom::Region region;
+};
+
+bool IsShape(const ArtObject* a) { return a->type == kPathArt || a->type == kCompoundPathArt || a->type == kGroupArt; }
+
+bool HasSelectedMember(const ArtObject* compound)
+{
+    for (const ArtObject* m = compound->firstChild; m; m = m->next)
+        if (m->attributes & kArtSelected) return true;
+    return false;
+}
+
+// The selected shapes whose container is not itself an operand, back to front. A compound path
+// with a selected member counts whole.
+std::vector<Operand> Operands(Document* doc)
+{
+    std::vector<Operand> frontToBack;
+    for (Layer* layer : doc->Layers())
+        for (ArtObject* top = layer->group->firstChild; top; top = top->next)
+            Document::Walk(top, [&](ArtObject* a) {
+                bool selected = (a->attributes & kArtSelected) || (a->type == kCompoundPathArt && HasSelectedMember(a));
+                if (!selected || !IsShape(a)) return true;
+                Operand op{a, {}};
+                AddArtArea(a, op.region);
+                op.region.evenOdd = ArtIsEvenOdd(a);
+                frontToBack.push_back(std::move(op));
+                return false;
+            });
+    return {frontToBack.rbegin(), frontToBack.rend()};
+}
+
+enum class Op { kUnite, kIntersect, kExclude, kBackMinusFront, kFrontMinusBack };
+
+// Replaces the operands by `result` in `styleOf`'s style, in the frontmost operand's place.
+void Replace(Document* doc, std::vector<Operand>& operands, const geom::Region& result, const ArtObject* styleOf)
+{
+    AIPathStyle style{};
+    FirstPathStyle(styleOf, style);
+    ArtObject* front = operands.back().art;
+    PlaceRegion(doc, result, style, kPlaceAbove, front);
+    for (Operand& op : operands) doc->Dispose(op.art);
+}
+
+ASErr Combine(Op op)
+{
+    Document* doc = CurrentDoc();
+    if (!doc) return kNoDocumentErr;
+    try {
+        std::vector<Operand> operands = Operands(doc);
+        if (operands.empty()) return kNoErr;
+        std::vector<geom::Region> regions;
+        for (const Operand& o : operands) regions.push_back(o.region);
+        geom::Region result;
+        const ArtObject* styleOf = operands.back().art;
+        switch (op) {
+        case Op::kUnite: result = geom::Unite(regions); break;
+        case Op::kIntersect: result = geom::Intersect(regions); break;
+        case Op::kExclude: result = geom::Exclude(regions); break;
+        case Op::kBackMinusFront:
+            result = geom::Subtract(regions.front(), {regions.begin() + 1, regions.end()});
+            styleOf = operands.front().art;
+            break;
+        case Op::kFrontMinusBack:
+            result = geom::Subtract(regions.back(), {regions.begin(), regions.end() - 1});
+            break;
+        }
+        Replace(doc, operands, result, styleOf);
+        MarkModified(doc);
+        return kNoErr;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryErr;
+    } catch (const geom::GeometryError&) {
+        return kBadParameterErr;
+    }
+}
+
+// What shows of each filled operand, operands of one fill colour united; strokes dropped.
+ASErr MergeSelection()
+{
+    Document* doc = CurrentDoc();
+    if (!doc) return kNoDocumentErr;
+    try {
+        std::vector<Operand> operands = Operands(doc);
+        if (operands.empty()) return kNoErr;
+        std::vector<AIPathStyle> styles;  // one per colour key
+        std::vector<std::pair<int, geom::Region>> keyed;
+        for (const Operand& o : operands) {
+            AIPathStyle style{};
+            if (!FirstPathStyle(o.art, style) || !style.fillPaint) continue;
+            int key = -1;
+            for (size_t k = 0; k < styles.size() && key < 0; ++k)
+                if (native::SameColor(styles[k].fill.color, style.fill.color) &&
+                    bool(styles[k].fill.overprint) == bool(style.fill.overprint))
+                    key = (int)k;
+            if (key < 0) {
+                style.strokePaint = false;
+                style.clip = false;
+                styles.push_back(style);
+                key = (int)styles.size() - 1;
+            }
+            keyed.emplace_back(key, o.region);
+        }
+        std::vector<std::pair<int, geom::Region>> merged = geom::Merge(keyed);
+        // Each goes in directly above the frontmost operand, so they are placed front first and
+        // end up back to front as the merge gave them.
+        ArtObject* front = operands.back().art;
+        for (auto it = merged.rbegin(); it != merged.rend(); ++it)
+            PlaceRegion(doc, it->second, styles[it->first], kPlaceAbove, front);
+        for (Operand& op : operands) doc->Dispose(op.art);
+        MarkModified(doc);
+        return kNoErr;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryErr;
+    } catch (const geom::GeometryError&) {
+        return kBadParameterErr;
+    }
+}
+
+ASErr Unite(AIPathfinderData*, AIFilterMessage*) { return Combine(Op::kUnite); }
+ASErr Intersect(AIPathfinderData*, AIFilterMessage*) { return Combine(Op::kIntersect); }
+ASErr Exclude(AIPathfinderData*, AIFilterMessage*) { return Combine(Op::kExclude); }
+ASErr BackMinusFront(AIPathfinderData*, AIFilterMessage*) { return Combine(Op::kBackMinusFront); }
+ASErr FrontMinusBack(AIPathfinderData*, AIFilterMessage*) { return Combine(Op::kFrontMinusBack); }
+ASErr Merge(AIPathfinderData*, AIFilterMessage*) { return MergeSelection(); }
+ASErr NotInThisHost(AIPathfinderData*, AIFilterMessage*) { return kUnimplementedErr; }
+
+AIPathfinderSuite sPathfinder = {
+    ZV_SUITE_CALL(Unite),         ZV_SUITE_CALL(Intersect),      ZV_SUITE_CALL(Exclude),
+    ZV_SUITE_CALL(BackMinusFront), ZV_SUITE_CALL(FrontMinusBack), ZV_SUITE_CALL(NotInThisHost),
+    ZV_SUITE_CALL(NotInThisHost), ZV_SUITE_CALL(NotInThisHost),  ZV_SUITE_CALL(Merge),
+    ZV_SUITE_CALL(NotInThisHost), ZV_SUITE_CALL(NotInThisHost),  ZV_SUITE_CALL(NotInThisHost),
+    ZV_SUITE_CALL(NotInThisHost),
+};
+
+}  // namespace
+
+void RegisterPathfinderSuite(SuiteRegistry& registry)
+{
+    registry.Add(kAIPathfinderSuite, kAIPathfinderSuiteVersion, &sPathfinder);
+}
+
+}  // namespace zvhost
