@@ -179,6 +179,12 @@ void ImportDevice::PlaceImage(GfxState* state, Pixels& pixels, const std::string
             b = std::min(b, y);
             t = std::max(t, y);
         }
+    // A matrix that squeezes the image to a line or a point, or that is not finite, leaves
+    // nothing to place.
+    if (!(r - l > 0) || !(t - b > 0) || !std::isfinite(r - l) || !std::isfinite(t - b)) {
+        fWarnings.Warn("image", what + " has no area on the page (not imported)");
+        return;
+    }
     if (upright || turned) {
         // Mirrored or quarter-turned: the pixels are moved so that they stand upright in the bounds.
         // Row 0 of an image is at the top of its unit square (v = 1).

@@ -269,6 +269,18 @@ TEST(PdfImport, ImagesBecomeRasterArtWithTheirPixels)
     }
 }
 
+// An image whose matrix has no height is named in a warning and left out; the rest of the page
+// imports.
+TEST(PdfImport, AnImageWithNoAreaIsLeftOutAndNamed)
+{
+    Imported r = Import("image_flat.pdf");
+    ASSERT_TRUE(r.doc);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 1u);
+    EXPECT_EQ(art[0]->type, kPathArt);
+    EXPECT_TRUE(HasWarning(r.warnings, "has no area on the page")) << Joined(r.warnings);
+}
+
 TEST(PdfImport, TextBecomesOutlinesInItsColour)
 {
     Imported r = Import("text.pdf");
