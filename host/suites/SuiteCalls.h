@@ -40,3 +40,7 @@ struct CountedSuiteCall<F> {
 
 // The entry of function `f` in a suite table.
 #define ZV_SUITE_CALL(f) &::zvhost::CountedSuiteCall<&f>::Call
+// The entry of a function that cannot fail while a document is open (reverting the journal
+// allocates nothing): it is neither counted nor made to fail, since a failure there is not one
+// the host could ever answer.
+#define ZV_SUITE_CALL_THAT_CANNOT_FAIL(f) &f

@@ -19,7 +19,7 @@ ASErr UndoChanges()
 ASErr SetSilent(AIBoolean /*silent*/) { return kNoErr; }
 
 AIUndoSuite sUndo = {
-    ZV_SUITE_CALL(UndoChanges),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(UndoChanges),
     ZV_SUITE_CALL(SetSilent),
 };
 

@@ -18,9 +18,11 @@ bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t
 {
     ai::FilePath location{std::string(g->ZVEpsFilePath)};
     ai::FilePath chosen;
-    if (sAIUser->PutFileDialog(ai::UnicodeString(title), ai::UnicodeString("EPS"), ai::UnicodeString(defaultName),
-                               location, chosen) != kNoErr)
-        return false;
+    ASErr err = sAIUser->PutFileDialog(ai::UnicodeString(title), ai::UnicodeString("EPS"),
+                                       ai::UnicodeString(defaultName), location, chosen);
+    // Cancelling the dialog ends the command quietly; a dialog that could not be shown is an error.
+    if (err == kCanceledErr) return false;
+    Exception(err);
     // The path's bytes as chosen: a file name need not be UTF-8 and is not re-encoded.
     std::string path = chosen.GetFullPathUTF8();
     // A path that names no file or that the buffers cannot hold is not used, and the user is told.
