@@ -133,7 +133,7 @@ ASErr UnionArtSet(AIArtSet a, AIArtSet b, AIArtSet result)
 
 AIArtSetSuite sArtSet = {
     ZV_SUITE_CALL(NewArtSet),
-    ZV_SUITE_CALL(DisposeArtSet),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(DisposeArtSet),
     ZV_SUITE_CALL(CountArtSet),
     ZV_SUITE_CALL(IndexArtSet),
     ZV_SUITE_CALL(MatchingArtSet),

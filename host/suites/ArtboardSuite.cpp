@@ -65,7 +65,7 @@ ASErr GetArtboardBounds(AIArtboardListRef list, ai::int32 index, AIRealRect* bou
 
 AIArtboardSuite sArtboard = {
     ZV_SUITE_CALL(GetArtboardList),
-    ZV_SUITE_CALL(ReleaseArtboardList),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(ReleaseArtboardList),
     ZV_SUITE_CALL(GetCount),
     ZV_SUITE_CALL(GetArtboardBounds),
 };

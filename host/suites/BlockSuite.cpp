@@ -9,7 +9,7 @@ namespace zvhost {
 namespace {
 AIBlockSuite sBlock = {
     ZV_SUITE_CALL(AllocateHostBlock),
-    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(FreeHostBlock),
     ZV_SUITE_CALL(ReallocateHostBlock),
     ZV_SUITE_CALL(HostBlockSize),
 };

@@ -86,7 +86,7 @@ ASErr GetUserData(AIPanelRef panel, void** userData)
 
 AIPanelSuite sPanel = {
     ZV_SUITE_CALL(Create),
-    ZV_SUITE_CALL(Destroy),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(Destroy),
     ZV_SUITE_CALL(Show),
     ZV_SUITE_CALL(IsShown),
     ZV_SUITE_CALL(GetPlatformWindow),

@@ -31,10 +31,10 @@ ASErr Undefined() { return kUnimplementedErr; }
 
 SPBasicSuite sBasic = {
     ZV_SUITE_CALL(AcquireSuite),
-    ZV_SUITE_CALL(ReleaseSuite),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(ReleaseSuite),
     ZV_SUITE_CALL(IsEqual),
     ZV_SUITE_CALL(AllocateHostBlock),
-    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(FreeHostBlock),
     ZV_SUITE_CALL(ReallocateHostBlock),
     ZV_SUITE_CALL(Undefined),
 };
@@ -65,7 +65,7 @@ ASErr SPReallocateBlock(void* block, size_t size, const char*, void** newBlock)
 }
 SPBlocksSuite sBlocks = {
     ZV_SUITE_CALL(SPAllocateBlock),
-    ZV_SUITE_CALL(FreeHostBlock),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(FreeHostBlock),
     ZV_SUITE_CALL(SPReallocateBlock),
 };
 

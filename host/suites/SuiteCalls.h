@@ -40,7 +40,8 @@ struct CountedSuiteCall<F> {
 
 // The entry of function `f` in a suite table.
 #define ZV_SUITE_CALL(f) &::zvhost::CountedSuiteCall<&f>::Call
-// The entry of a function that cannot fail while a document is open (reverting the journal
-// allocates nothing): it is neither counted nor made to fail, since a failure there is not one
-// the host could ever answer.
+// The entry of a function that cannot fail: one that gives back what the caller holds (a block,
+// an art set, a suite, a panel) or reverts the journal. Neither allocates, so no host answers it
+// with an error for a valid argument, and a caller could not recover if one did: what it meant to
+// free would be lost. Such entries are neither counted nor made to fail.
 #define ZV_SUITE_CALL_THAT_CANNOT_FAIL(f) &f

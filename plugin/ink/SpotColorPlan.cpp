@@ -305,13 +305,17 @@ ASErr GetColorNums(SpotColorState& state, size_t selectedCount)
                 AIArtHandle parent = nullptr;
                 Exception(sAIArt->GetArtParent(art, &parent));
                 if (parent && Hidden(parent)) continue;
+                // The classification answers a layer type, or the code of what went wrong: a
+                // colour that could not be read would leave its ink out of the plan unseen.
+                auto classify = [&](const AIColor& color) {
+                    ai::int32 answer = CheckSpotColor(state, &color);
+                    if (answer > Emboss) Exception(answer);
+                };
                 AIPathStyle style{};
                 Exception(sAIPathStyle->GetPathStyle(art, &style));
-                if (style.fillPaint && CheckSpotColor(state, &style.fill.color) == kErrNotGradientSpecialLayer)
-                    Exception(kErrNotGradientSpecialLayer);
+                if (style.fillPaint) classify(style.fill.color);
                 Exception(sAIPathStyle->GetPathStyle(art, &style));
-                if (style.strokePaint && CheckSpotColor(state, &style.stroke.color) == kErrNotGradientSpecialLayer)
-                    Exception(kErrNotGradientSpecialLayer);
+                if (style.strokePaint) classify(style.stroke.color);
             }
             MatchingSet(kRasterArt, &images, &count);
             for (size_t i = 0; i < count; ++i) {

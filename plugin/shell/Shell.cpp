@@ -96,7 +96,12 @@ ASErr DispatchMessage(const char* caller, const char* selector, void* message)
 
     SuiteAcquisition suites(basic);
     // Without its suites no code of the plug-in may run: the pointers it would follow are null.
-    if (suites.Error()) return suites.Error();
+    // Shutting down, it still gives back its globals, with the suites it holds for that.
+    if (suites.Error()) {
+        if (SameString(basic, caller, kSPInterfaceCaller) && SameString(basic, selector, kSPInterfaceShutdownSelector))
+            FreeGlobals(static_cast<SPInterfaceMessage*>(message));
+        return suites.Error();
+    }
     ASErr result = kNoErr;
     if (!SameString(basic, caller, kSPInterfaceCaller)) {
         result = handlePluginCaller(caller, selector, message);
@@ -204,13 +209,57 @@ ai::int32 ImportedSuiteVersion(const char* name)
     return 0;
 }
 
+namespace {
+
+// The two suites the globals and the message table are allocated from, held from start-up until
+// the globals are freed: the plug-in gives its memory back even when the host cannot lend it its
+// suites for the shut-down message itself.
+struct HeldBlockSuites {
+    SPBlocksSuite* blocks = nullptr;
+    AIBlockSuite* aiBlocks = nullptr;
+};
+HeldBlockSuites gHeld;
+
+void ReleaseHeldSuites(SPBasicSuite* basic)
+{
+    if (basic && basic->ReleaseSuite) {
+        if (gHeld.blocks) basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
+        if (gHeld.aiBlocks) basic->ReleaseSuite(kAIBlockSuite, kAIBlockSuiteVersion);
+    }
+    gHeld = HeldBlockSuites{};
+}
+
+ASErr HoldBlockSuites(SPBasicSuite* basic)
+{
+    if (!basic || !basic->AcquireSuite) return kBadParameterErr;
+    ASErr error = basic->AcquireSuite(kSPBlocksSuite, kSPBlocksSuiteVersion,
+                                      static_cast<const void**>(static_cast<void*>(&gHeld.blocks)));
+    if (error == kNoErr)
+        error = basic->AcquireSuite(kAIBlockSuite, kAIBlockSuiteVersion,
+                                    static_cast<const void**>(static_cast<void*>(&gHeld.aiBlocks)));
+    if (error == kNoErr && (!gHeld.blocks || !gHeld.aiBlocks)) error = kSuiteNotFoundErr;
+    if (error != kNoErr) {
+        // Only what was really given is given back.
+        if (!gHeld.blocks) gHeld.aiBlocks = nullptr;
+        ReleaseHeldSuites(basic);
+    }
+    return error;
+}
+
+}  // namespace
+
 ASErr StartupPlugin(SPInterfaceMessage* message)
 {
     if (!sSPBlocks) return kSuiteNotFoundErr;
-    void* block = nullptr;
-    ASErr error = sSPBlocks->AllocateBlock(sizeof(Globals), "globals1", &block);
+    ASErr error = HoldBlockSuites(message->d.basic);
     if (error) return error;
-    if (!block) return kOutOfMemoryErr;
+    void* block = nullptr;
+    error = gHeld.blocks->AllocateBlock(sizeof(Globals), "globals1", &block);
+    if (error == kNoErr && !block) error = kOutOfMemoryErr;
+    if (error) {
+        ReleaseHeldSuites(message->d.basic);
+        return error;
+    }
     std::memset(block, 0, sizeof(Globals));  // handles null, texts empty until set
     g = static_cast<Globals*>(block);
     g->BasicSuite = message->d.basic;
@@ -227,28 +276,23 @@ ASErr StartupPlugin(SPInterfaceMessage* message)
     return pluginStartup(message);
 }
 
+void FreeGlobals(SPInterfaceMessage* message)
+{
+    if (g) {
+        DisconnectToolkit();
+        if (g->MessageTable && gHeld.aiBlocks) gHeld.aiBlocks->DisposeBlock(g->MessageTable);
+        if (gHeld.blocks) gHeld.blocks->FreeBlock(g);
+        g = nullptr;
+    }
+    ReleaseHeldSuites(message->d.basic);
+    message->d.globals = nullptr;
+}
+
 ASErr ShutdownPlugin(SPInterfaceMessage* message)
 {
     pluginShutdown(message);
-    SPBasicSuite* basic = message->d.basic;
-    SPBlocksSuite* blocks = nullptr;
-    ASErr error = basic && basic->AcquireSuite
-                      ? basic->AcquireSuite(kSPBlocksSuite, kSPBlocksSuiteVersion, static_cast<const void**>(static_cast<void*>(&blocks)))
-                      : kBadParameterErr;
-    if (error == kNoErr && !blocks) error = kSuiteNotFoundErr;
-    if (error == kNoErr) {
-        if (g) {
-            DisconnectToolkit();
-            MyDisposePtr(g->MessageTable);
-            g->MessageTable = nullptr;
-            g->MessageCount = 0;
-            blocks->FreeBlock(g);
-            g = nullptr;
-        }
-        basic->ReleaseSuite(kSPBlocksSuite, kSPBlocksSuiteVersion);
-    }
-    message->d.globals = nullptr;
-    return error;
+    FreeGlobals(message);
+    return kNoErr;
 }
 
 ASErr AboutPlugin(SPInterfaceMessage* message)

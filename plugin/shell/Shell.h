@@ -13,8 +13,11 @@ ASErr acquireSuites(SPBasicSuite* basic);
 // Releases the host suites when the outermost acquisition ends. Returns 0.
 ASErr releaseSuites(SPBasicSuite* basic);
 
+// Allocates the globals; the block suites they come from are held until FreeGlobals.
 ASErr StartupPlugin(SPInterfaceMessage* message);
 ASErr ShutdownPlugin(SPInterfaceMessage* message);
+// Frees the globals and the message table with the held block suites, then gives those back.
+void FreeGlobals(SPInterfaceMessage* message);
 ASErr AboutPlugin(SPInterfaceMessage* message);
 ASErr UnloadPlugin(SPAccessMessage* message);
 ASErr ReloadPlugin(SPAccessMessage* message);

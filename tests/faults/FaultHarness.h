@@ -6,6 +6,7 @@
 // Every command that changes the document or writes files is a row of FaultCommands(); a new
 // tool joins the fault test and the fault benchmark by adding its row there.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct FaultCommand {
     std::string preference;         // a setting the command stores ("" for none), checked like output
     bool needsDisplay = false;
 };
+// How test reports name a command.
+inline void PrintTo(const FaultCommand& command, std::ostream* out) { *out << command.name; }
 
 // The commands that change or write, each on the sample document with every ink.
 const std::vector<FaultCommand>& FaultCommands();

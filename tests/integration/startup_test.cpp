@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "core/Suites.h"
 #include "suites/BlockHeap.h"
+#include "suites/SuiteCalls.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST_F(PluginInHost, StartupBuildsMenusNotifiersAndNames)
     ASSERT_NE(g->NotifierDocOpened, nullptr);
     EXPECT_EQ(g->NotifierDocOpened->name, "Zelvane Open Document");
 
-    // Outside a message the plug-in holds no host suite.
-    EXPECT_EQ(fHost->Suites().TotalAcquired(), 0);
+    // Outside a message the plug-in holds only the two block suites its globals came from.
+    EXPECT_EQ(fHost->Suites().TotalAcquired(), 2);
     EXPECT_EQ(gAcquireCount, 0);
     // The plug-in runs in the "C" locale between messages.
     EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
@@ -146,9 +147,21 @@ TEST_F(PluginInHost, ShutdownFreesWhatStartupTook)
 {
     ASSERT_EQ(StartHost("ja_JP"), kNoErr);
     EXPECT_GT(zvhost::LiveHostBlocks(), fBlocksBefore);
-    StopHost();
+    fHost->ShutdownPlugins();
     EXPECT_EQ(g, nullptr);
     EXPECT_EQ(zvhost::LiveHostBlocks(), fBlocksBefore);
+    EXPECT_EQ(fHost->Suites().TotalAcquired(), 0);
+}
+
+TEST_F(PluginInHost, ShutdownFreesTheGlobalsWhenTheHostCannotGiveItsSuites)
+{
+    ASSERT_EQ(StartHost("en_US"), kNoErr);
+    zvhost::ResetSuiteCalls(1);  // the first suite acquisition of the shut-down message fails
+    fHost->ShutdownPlugins();
+    zvhost::ResetSuiteCalls(0);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(zvhost::LiveHostBlocks(), fBlocksBefore);
+    EXPECT_EQ(fHost->Suites().TotalAcquired(), 0);
 }
 
 TEST_F(PluginInHost, PreferencesWrittenByThePluginAreReadAtTheNextStart)
