@@ -1,5 +1,7 @@
 #include "suites/ArtGeometry.h"
 
+#include <iterator>
+
 #include "AIArt.h"
 #include "model/Art.h"
 #include "model/Document.h"
@@ -17,7 +19,41 @@ void AddPath(const PathArt* path, geom::Region& region)
     region.contours.push_back(std::move(contour));
 }
 
+bool IsShape(const ArtObject* a) { return a->type == kPathArt || a->type == kCompoundPathArt || a->type == kGroupArt; }
+
+bool HasSelectedMember(const ArtObject* compound)
+{
+    for (const ArtObject* m = compound->firstChild; m; m = m->next)
+        if (m->attributes & kArtSelected) return true;
+    return false;
+}
+
 }  // namespace
+
+std::vector<ShapeOperand> SelectedShapes(Document* doc)
+{
+    std::vector<ShapeOperand> frontToBack;
+    for (Layer* layer : doc->Layers())
+        for (ArtObject* top = layer->group->firstChild; top; top = top->next)
+            Document::Walk(top, [&](ArtObject* a) {
+                bool selected = (a->attributes & kArtSelected) || (a->type == kCompoundPathArt && HasSelectedMember(a));
+                if (!selected || !IsShape(a)) return true;
+                ShapeOperand op{a, {}};
+                AddArtArea(a, op.region);
+                op.region.evenOdd = ArtIsEvenOdd(a);
+                frontToBack.push_back(std::move(op));
+                return false;
+            });
+    return {std::make_move_iterator(frontToBack.rbegin()), std::make_move_iterator(frontToBack.rend())};
+}
+
+void DeselectDeep(Document* doc, ArtObject* art)
+{
+    Document::Walk(art, [doc](ArtObject* a) {
+        if (a->attributes & kArtSelected) doc->SetAttributes(a, kArtSelected, 0);
+        return true;
+    });
+}
 
 bool AddArtArea(const ArtObject* art, geom::Region& region)
 {

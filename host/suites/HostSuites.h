@@ -54,5 +54,10 @@ void RegisterActionManagerSuite(SuiteRegistry& registry);
 void RegisterCommandManagerSuite(SuiteRegistry& registry);
 // The host's commands (AICommandManager.h), which need the document-side layers.
 void RegisterHostCommands(Host& host);
+// The host's own path operations (PathOperations.cpp): the offset action event and the menu item
+// that outlines strokes.
+inline constexpr const char* kOffsetPathEvent = "ai_plugin_offset";
+inline constexpr const char* kOutlineStrokeMenuItem = "OffsetPath v22";
+void RegisterPathOperations(Host& host);
 
 }  // namespace zvhost

@@ -16,38 +16,7 @@
 namespace zvhost {
 namespace {
 
-struct Operand {
-    ArtObject* art;
-    geom::Region region;
-};
-
-bool IsShape(const ArtObject* a) { return a->type == kPathArt || a->type == kCompoundPathArt || a->type == kGroupArt; }
-
-bool HasSelectedMember(const ArtObject* compound)
-{
-    for (const ArtObject* m = compound->firstChild; m; m = m->next)
-        if (m->attributes & kArtSelected) return true;
-    return false;
-}
-
-// The selected shapes whose container is not itself an operand, back to front. A compound path
-// with a selected member counts whole.
-std::vector<Operand> Operands(Document* doc)
-{
-    std::vector<Operand> frontToBack;
-    for (Layer* layer : doc->Layers())
-        for (ArtObject* top = layer->group->firstChild; top; top = top->next)
-            Document::Walk(top, [&](ArtObject* a) {
-                bool selected = (a->attributes & kArtSelected) || (a->type == kCompoundPathArt && HasSelectedMember(a));
-                if (!selected || !IsShape(a)) return true;
-                Operand op{a, {}};
-                AddArtArea(a, op.region);
-                op.region.evenOdd = ArtIsEvenOdd(a);
-                frontToBack.push_back(std::move(op));
-                return false;
-            });
-    return {frontToBack.rbegin(), frontToBack.rend()};
-}
+using Operand = ShapeOperand;
 
 enum class Op { kUnite, kIntersect, kExclude, kBackMinusFront, kFrontMinusBack };
 
@@ -66,7 +35,7 @@ ASErr Combine(Op op)
     Document* doc = CurrentDoc();
     if (!doc) return kNoDocumentErr;
     try {
-        std::vector<Operand> operands = Operands(doc);
+        std::vector<Operand> operands = SelectedShapes(doc);
         if (operands.empty()) return kNoErr;
         std::vector<geom::Region> regions;
         for (const Operand& o : operands) regions.push_back(o.region);
@@ -100,7 +69,7 @@ ASErr MergeSelection()
     Document* doc = CurrentDoc();
     if (!doc) return kNoDocumentErr;
     try {
-        std::vector<Operand> operands = Operands(doc);
+        std::vector<Operand> operands = SelectedShapes(doc);
         if (operands.empty()) return kNoErr;
         std::vector<AIPathStyle> styles;  // one per colour key
         std::vector<std::pair<int, geom::Region>> keyed;
