@@ -18,7 +18,8 @@ int MenusCommand(const CommandLine& cl)
     StartPlugins(host);
     // One line per item the plug-ins added: internal name, group, text (tab-separated).
     for (const auto& item : host.MenuItems()) {
-        if (!item->plugin || !item->plugin->started) continue;
+        // The host's own items ("OffsetPath v22") belong to its menus, not to a plug-in's.
+        if (!item->plugin || !item->plugin->started || item->plugin == host.HostPlugin()) continue;
         host.UpdateMenuItem(item.get());
         std::printf("%s\t%s\t%s%s\n", item->keyName.c_str(), item->group.c_str(), item->text.as_UTF8().c_str(),
                     item->checked ? "\t(checked)" : "");
