@@ -150,7 +150,7 @@ ASErr PlayActionEvent(const char* eventName, ActionDialogStatus /*dialogStatus*/
 
 AIActionManagerSuite sActionManager = {
     ZV_SUITE_CALL(NewActionParamValue),
-    ZV_SUITE_CALL(DeleteActionParamValue),
+    ZV_SUITE_CALL_THAT_CANNOT_FAIL(DeleteActionParamValue),
     ZV_SUITE_CALL(GetReal),
     ZV_SUITE_CALL(GetInteger),
     ZV_SUITE_CALL(GetEnumerated),

@@ -127,6 +127,12 @@ ArtObject* TakeLookAndFlags(Document* doc, ArtObject* made, const ArtObject* sou
     }
     const ai::int32 flags = kArtHidden | kArtLocked;
     doc->SetAttributes(result, flags | kArtSelected, source->attributes & flags);
+    // The expanded art takes the place of what it expands, in the selection too.
+    if (source->attributes & kArtSelected)
+        Document::Walk(result, [doc](ArtObject* a) {
+            doc->SetAttributes(a, kArtSelected, kArtSelected);
+            return true;
+        });
     return result;
 }
 

@@ -10,7 +10,7 @@ namespace zvhost {
 // AISymbol.h). kNoErr, kBadParameterErr (impossible placement) or kCantExpandErr.
 ASErr ExpandInstance(Document* doc, SymbolArt* instance, ai::int16 paintOrder, ArtObject** expanded);
 // A copy of the plug-in art's result group placed directly above it, carrying the plug-in art's
-// transparency, effects and flags. kCantExpandErr when it has no result group.
+// transparency, effects, flags and selection. kCantExpandErr when it has no result group.
 ASErr CopyPluginResult(Document* doc, PluginArtObject* plugin, ArtObject** copy);
 
 }  // namespace zvhost

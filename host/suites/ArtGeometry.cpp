@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "AIArt.h"
+#include "geometry/PathOps.h"
 #include "model/Art.h"
 #include "model/Document.h"
 
@@ -55,13 +56,38 @@ void DeselectDeep(Document* doc, ArtObject* art)
     });
 }
 
+namespace {
+
+// The area `art` shows: a clipping group's content only where its clipping path lets it show.
+void AddShownArea(const ArtObject* art, geom::Region& region)
+{
+    if (art->type == kPathArt) {
+        AddPath(static_cast<const PathArt*>(art), region);
+        return;
+    }
+    const ArtObject* clipPath = nullptr;
+    if (art->type == kGroupArt && static_cast<const GroupArt*>(art)->clipped)
+        for (const ArtObject* c = art->firstChild; c && !clipPath; c = c->next)
+            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style.clip) clipPath = c;
+    if (!clipPath) {
+        for (const ArtObject* c = art->firstChild; c; c = c->next) AddShownArea(c, region);
+        return;
+    }
+    geom::Region clip, content;
+    AddPath(static_cast<const PathArt*>(clipPath), clip);
+    clip.evenOdd = static_cast<const PathArt*>(clipPath)->style.evenodd;
+    for (const ArtObject* c = art->firstChild; c; c = c->next)
+        if (c != clipPath) AddShownArea(c, content);
+    geom::Region shown = geom::Intersect({geom::Unite({content}), geom::Unite({clip})});
+    for (geom::Contour& contour : shown.contours) region.contours.push_back(std::move(contour));
+}
+
+}  // namespace
+
 bool AddArtArea(const ArtObject* art, geom::Region& region)
 {
     size_t before = region.contours.size();
-    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
-        if (a->type == kPathArt) AddPath(static_cast<const PathArt*>(a), region);
-        return true;
-    });
+    AddShownArea(art, region);
     return region.contours.size() > before;
 }
 

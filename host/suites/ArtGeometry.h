@@ -13,8 +13,8 @@ namespace zvhost {
 class Document;
 
 // Adds the filled area of `art` to `region`: a path's contour, a compound path's members (with its
-// fill rule), every path inside a group. Other art adds nothing. Answers whether anything was
-// added.
+// fill rule), every path inside a group; of a clipping group only what its clipping path lets
+// show. Other art adds nothing. Answers whether anything was added.
 bool AddArtArea(const ArtObject* art, geom::Region& region);
 // The fill rule of `art`'s area: its own (a path), its members' (a compound path).
 bool ArtIsEvenOdd(const ArtObject* art);

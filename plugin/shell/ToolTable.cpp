@@ -8,7 +8,9 @@
 #include "dialogs/DialogLayout.h"
 #include "dialogs/Dialogs.h"
 #include "shell/MenuHandler.h"
+#include "tools/cutline/ConvertCutline.h"
 #include "tools/eps/ZelvaneEPS.h"
+#include "tools/extractframe/ExtractFrame.h"
 
 namespace {
 
@@ -81,9 +83,10 @@ const ToolRow kTools[] = {
     {"about", "Zelvane About", "<kAboutMenuText>", kZelvaneZelvaneGroup, kZelvaneItem, &Globals::MenuAbout,
      goAbout, kAboutDialogID, ZV_SETTINGS(kAboutSettings), nullptr},
     {"cutline", "Zelvane Cutline", "<kConvCutlineMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuCutline, nullptr, 0, ZV_NO_SETTINGS, nullptr},
+     &Globals::MenuCutline, [](const SPMessageData*) { cutline::ConvertCutline(); }, 0, ZV_NO_SETTINGS, nullptr},
     {"extract-frame", "Zelvane Outline", "<kOutlineOffsetMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuOutline, nullptr, kExtractFrameDialogID, ZV_SETTINGS(kExtractFrameSettings), nullptr},
+     &Globals::MenuOutline, [](const SPMessageData*) { extractframe::ExtractFrameMain(); }, kExtractFrameDialogID,
+     ZV_SETTINGS(kExtractFrameSettings), nullptr},
     {"eps", "Zelvane Zelvane Output", "<kZelvaneOutputMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuZelvaneOutput, [](const SPMessageData*) { eps::ZelvaneEPS(); }, 0, ZV_SETTINGS(kEpsSettings), nullptr},
     {"subtract", "Zelvane Subtract", "<kSubtractMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
