@@ -58,10 +58,10 @@ void Transcript::AddDialogStep(size_t dialog, int step, const std::string& optio
     fDialogs[dialog]["steps"].push_back({{"step", step}, {"option", option}, {"outcome", outcome}, {"ok", ok}});
 }
 
-void Transcript::SetDialogItems(size_t dialog, const nlohmann::json& items)
+void Transcript::SetDialogItems(size_t dialog, const nlohmann::json& items, const char* key)
 {
     if (dialog >= fDialogs.size()) return;
-    fDialogs[dialog]["items"] = items;
+    fDialogs[dialog][key] = items;
 }
 
 void Transcript::SetDialogClosed(size_t dialog, const std::string& how, int returnCode)

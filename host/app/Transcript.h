@@ -40,7 +40,9 @@ public:
     void AddDialogStep(size_t dialog, int step, const std::string& option, const std::string& outcome, bool ok);
     void SetDialogClosed(size_t dialog, const std::string& how, int returnCode);
     // What the dialog showed when it opened: one object per item (id, kind, text, value, enabled).
-    void SetDialogItems(size_t dialog, const nlohmann::json& items);
+    // The dialog's items under `key`: "items" as it opened, "itemsAtPress" as they stood at the
+    // last press.
+    void SetDialogItems(size_t dialog, const nlohmann::json& items, const char* key = "items");
     const nlohmann::json& DialogsOpened() const { return fDialogs; }
 
     const std::vector<AlertRecord>& Alerts() const { return fAlerts; }

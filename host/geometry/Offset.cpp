@@ -316,7 +316,9 @@ Region Offset(const Region& region, double delta, Join join, double miterLimit)
         if (p.size() >= 3) contours.push_back({std::move(p)});
     }
     Paths shape = NormalizeApart(contours, FillOf(region), false);
-    if (delta == 0 || shape.empty()) return ToRegion(shape);
+    // An offset finer than the flattening cannot be told from the shape itself (and its joins
+    // would be arcs of a fraction of a polygon unit): the shape is the answer.
+    if (std::fabs(delta) < kFlattenTolerance || shape.empty()) return ToRegion(shape);
     JoinStyle style = MakeStyle(join, miterLimit, std::fabs(delta) * kPolygonScale);
 
     if (delta > 0) {

@@ -63,7 +63,45 @@ ASErr Combine(Op op)
     }
 }
 
-// What shows of each filled operand, operands of one fill colour united; strokes dropped.
+// One filled shape inside a merge operand: a path or compound path, cut to the clipping paths of
+// the clipping groups around it.
+struct MergeLeaf {
+    AIPathStyle style;
+    geom::Region region;
+};
+
+// The leaves of `art`, back to front, each cut to `clip` when there is one.
+void AddMergeLeaves(const ArtObject* art, const geom::Region* clip, std::vector<MergeLeaf>& out)
+{
+    if (art->type == kPathArt || art->type == kCompoundPathArt) {
+        MergeLeaf leaf;
+        if (!FirstPathStyle(art, leaf.style) || !AddArtArea(art, leaf.region)) return;
+        leaf.region.evenOdd = ArtIsEvenOdd(art);
+        if (clip) leaf.region = geom::Intersect({geom::Unite({leaf.region}), *clip});
+        out.push_back(std::move(leaf));
+        return;
+    }
+    if (art->type != kGroupArt) return;
+    const ArtObject* clipPath = nullptr;
+    geom::Region inner;
+    if (static_cast<const GroupArt*>(art)->clipped)
+        for (const ArtObject* c = art->firstChild; c && !clipPath; c = c->next)
+            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style.clip) clipPath = c;
+    if (clipPath) {
+        geom::Region own;
+        AddArtArea(clipPath, own);
+        own.evenOdd = ArtIsEvenOdd(clipPath);
+        inner = clip ? geom::Intersect({geom::Unite({own}), *clip}) : geom::Unite({own});
+        clip = &inner;
+    }
+    std::vector<const ArtObject*> children;
+    for (const ArtObject* c = art->firstChild; c; c = c->next)
+        if (c != clipPath) children.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) AddMergeLeaves(*it, clip, out);
+}
+
+// What shows of each filled shape of the operands (inside groups too, cut by their clipping
+// paths), shapes of one fill colour united; strokes dropped.
 ASErr MergeSelection()
 {
     Document* doc = CurrentDoc();
@@ -71,11 +109,13 @@ ASErr MergeSelection()
     try {
         std::vector<Operand> operands = SelectedShapes(doc);
         if (operands.empty()) return kNoErr;
+        std::vector<MergeLeaf> leaves;
+        for (const Operand& o : operands) AddMergeLeaves(o.art, nullptr, leaves);
         std::vector<AIPathStyle> styles;  // one per colour key
         std::vector<std::pair<int, geom::Region>> keyed;
-        for (const Operand& o : operands) {
-            AIPathStyle style{};
-            if (!FirstPathStyle(o.art, style) || !style.fillPaint) continue;
+        for (MergeLeaf& leaf : leaves) {
+            AIPathStyle& style = leaf.style;
+            if (!style.fillPaint) continue;
             int key = -1;
             for (size_t k = 0; k < styles.size() && key < 0; ++k)
                 if (native::SameColor(styles[k].fill.color, style.fill.color) &&
@@ -87,7 +127,7 @@ ASErr MergeSelection()
                 styles.push_back(style);
                 key = (int)styles.size() - 1;
             }
-            keyed.emplace_back(key, o.region);
+            keyed.emplace_back(key, std::move(leaf.region));
         }
         std::vector<std::pair<int, geom::Region>> merged = geom::Merge(keyed);
         // Each goes in directly above the frontmost operand, so they are placed front first and

@@ -439,6 +439,12 @@ void DialogRobot::Drive(Watch& watch)
         }
         size_t index = fNext++;
         const DialogStep& step = fSteps[index];
+        if (fTranscript && watch.recorded && step.kind == DialogStep::Press) {
+            // What the earlier steps made of the items (enabled, values) shows as pressed on.
+            nlohmann::json items = nlohmann::json::array();
+            DescribeItems(d, items);
+            fTranscript->SetDialogItems(watch.record, items, "itemsAtPress");
+        }
         std::string outcome;
         std::string problem = Apply(d, step, outcome);
         if (!problem.empty()) {

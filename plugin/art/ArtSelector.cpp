@@ -133,7 +133,8 @@ ASErr DeselectAll()
             for (size_t i = 0; i < count; i++) {
                 AIArtHandle art = nullptr;
                 Exception(sAIArtSet->IndexArtSet(set, i, &art));
-                sAIArt->SetArtUserAttr(art, kArtSelected, 0);  // best effort: errors are not raised
+                // An object left selected would be worked on as if the user had chosen it.
+                Exception(sAIArt->SetArtUserAttr(art, kArtSelected, 0));
             }
             Exception(DisposeArtSet(&set));
         },

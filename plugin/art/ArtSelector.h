@@ -21,7 +21,8 @@ ASErr GetSelectedPathVector(std::vector<AIArtHandle>& paths);
 ASErr GetSelectedCompound(AIArtSet* set, size_t* count);
 // Frees *set when it is not null and sets it to null.
 ASErr DisposeArtSet(AIArtSet* set);
-// Clears the selected attribute of every selected object.
+// Clears the selected attribute of every selected object; a failure is returned (an object left
+// selected would be worked on as if chosen).
 ASErr DeselectAll();
 // Selects every object of the set that is still in the document.
 ASErr ReselectArt(AIArtSet set);

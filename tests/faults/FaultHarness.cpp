@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,23 @@ std::string StoredPreference(const std::string& config, const std::string& key)
     return prefs["Zelvane"][key].dump();
 }
 
+// A saved document as JSON text without the selection (a run's --select sets it).
+std::string WithoutSelection(const std::string& saved)
+{
+    nlohmann::json doc = nlohmann::json::parse(saved, nullptr, false);
+    if (doc.is_discarded()) return saved;
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& j) {
+        if (j.is_object()) {
+            j.erase("selected");
+            for (auto& [key, value] : j.items()) strip(value);
+        } else if (j.is_array()) {
+            for (nlohmann::json& value : j) strip(value);
+        }
+    };
+    strip(doc);
+    return doc.dump();
+}
+
 }  // namespace
 
 const std::vector<FaultCommand>& FaultCommands()
@@ -61,6 +79,8 @@ const std::vector<FaultCommand>& FaultCommands()
         {"eps layered", {"eps", "--pref", "PrintLayerCheck=true", "--output", "{out}/label.eps"}, "", false},
         {"eps single", {"eps", "--pref", "PrintLayerCheck=false", "--output", "{out}/label.eps"}, "", false},
         {"setting", {"setting", "--set", "3=on", "--press", "1"}, "PrintLayerCheck", true},
+        {"extract-frame", {"extract-frame", "--select", "all", "--press", "1"}, "ExtractFrameOffset", true, true},
+        {"cutline", {"cutline", "--select", "all"}, "", false, true},
     };
     return commands;
 }
@@ -123,6 +143,11 @@ bool FaultHarness::Prepare(std::string* error)
     if (ok) {
         fCalls = transcript["suiteCalls"].get<long>();
         fCleanSave = ReadFile(f.saved);
+        if (fCommand.changesDocument) {
+            std::string before = std::filesystem::path(f.out).parent_path().string() + "/before.json";
+            RunProgram({fZvhost, "convert", FaultDocument(), before});
+            fBeforeSave = WithoutSelection(ReadFile(before));
+        }
         fCleanFiles = WithoutStamps(FilesIn(f.out));
         fCleanPreference = StoredPreference(f.config, fCommand.preference);
     } else if (error) {
@@ -153,7 +178,14 @@ FaultOutcome FaultHarness::Run(long call) const
     if (o.status >= 0 && transcript.is_discarded()) problem("no transcript was written");
     if (o.status == 1 && !errorAlert) problem("exit status 1 without an error alert");
     if ((o.status == 0 || o.status == 3) && errorAlert) problem("an error alert, yet exit status " + std::to_string(o.status));
-    if (ReadFile(f.saved) != fCleanSave) problem("the document saved afterwards differs from the one before");
+    std::string saved = ReadFile(f.saved);
+    if (!fCommand.changesDocument) {
+        if (saved != fCleanSave) problem("the document saved afterwards differs from the one before");
+    } else if (o.status == 0) {
+        if (saved != fCleanSave) problem("exit status 0, but the document is not the clean run's");
+    } else if (WithoutSelection(saved) != fBeforeSave) {
+        problem("the document saved afterwards differs from the one before");
+    }
     for (const std::string& t : TemporariesUnder(std::filesystem::path(f.out).parent_path().string()))
         problem("temporary file left: " + t);
     std::vector<std::string> produced = WithoutStamps(files);

@@ -17,6 +17,9 @@ struct FaultCommand {
     std::vector<std::string> args;  // after `zvhost run DOC`; "{out}" stands for the run's output folder
     std::string preference;         // a setting the command stores ("" for none), checked like output
     bool needsDisplay = false;
+    // The command changes the document: a run that ends well saves what the clean run saved, any
+    // other run the document as it was (the selection the run made aside).
+    bool changesDocument = false;
 };
 // How test reports name a command.
 inline void PrintTo(const FaultCommand& command, std::ostream* out) { *out << command.name; }
@@ -59,6 +62,7 @@ private:
     FaultCommand fCommand;
     long fCalls = 0;
     std::string fCleanSave;                 // the document as the clean run saved it
+    std::string fBeforeSave;                // the document before the command, without selection
     std::vector<std::string> fCleanFiles;   // its output files, time stamps blanked
     std::string fCleanPreference;           // the stored setting after the clean run ("" none)
 };

@@ -176,6 +176,21 @@ TEST(GeometryOps, RingKeepsItsHoleThroughUnite)
     }
 }
 
+TEST(GeometryOps, RingKeepsItsHoleThroughSmallOffsets)
+{
+    const double R = 40, r = 20;
+    const Region rings[] = {Region{{Circle(0, 0, R), Circle(0, 0, r)}, true},
+                            Region{{Circle(0, 0, R), Circle(0, 0, r, false)}, false}};
+    for (const Region& ring : rings)
+        for (double d : {0.0, 0.001, 0.05, 2.8}) {
+            SCOPED_TRACE(d);
+            Region o = Offset(ring, d, Join::kRound, 4);
+            ASSERT_EQ(o.contours.size(), 2u);
+            EXPECT_EQ(CountWithSign(o, +1), 1);
+            EXPECT_EQ(CountWithSign(o, -1), 1);
+        }
+}
+
 TEST(GeometryOps, SubtractLeavesHolesWhereTheFrontsSitInside)
 {
     // Two fronts inside the back, one across its right edge (which only notches it) and one
