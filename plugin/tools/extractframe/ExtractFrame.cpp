@@ -168,7 +168,8 @@ ASErr SetExtractFrameStyle()
             style.clip = style.lockClip = style.evenodd = false;
             style.resolution = 72.0;
             Exception(sAIPathStyle->SetPathStyle(path, &style));
-            Exception(sAITag->SetTag(path, kFrameTag, "string", ""));
+            const char* empty = "";  // a string tag's value is the address of its text
+            Exception(sAITag->SetTag(path, kFrameTag, "string", &empty));
         });
     });
 }
