@@ -25,7 +25,7 @@ const char* UsageText()
            "\n"
            "COMMAND for run: a menu item's internal name (as `zvhost menus` lists it; NAME#2 picks the\n"
            "second item of that name) or the short name the plug-in gives it: eps, extract-frame,\n"
-           "cutline, setting, about, launcher. (The plug-in's other menu items answer that they are\n"
+           "cutline, subtract, setting, about, launcher. (The plug-in's other menu items answer that they are\n"
            "not available yet.)\n"
            "\n"
            "options:\n"

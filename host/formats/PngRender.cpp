@@ -298,7 +298,9 @@ public:
         if (style.strokePaint && st.width > 0) s.stroke = MakeSource(st.color, m);
         Box bounds = OutlineBounds(outline);
         if (s.stroke) {
-            s.lineWidth = st.width * scale;
+            // As on a PostScript device, a stroke thinner than a pixel still marks the pixels it
+            // crosses: a cut line's hairline shows as one pixel.
+            s.lineWidth = std::max(st.width * scale, 1.0);
             s.cap = st.cap == kAIRoundCap ? CAIRO_LINE_CAP_ROUND
                     : st.cap == kAIProjectingCap ? CAIRO_LINE_CAP_SQUARE
                                                  : CAIRO_LINE_CAP_BUTT;

@@ -226,6 +226,14 @@ ASErr GetMaxBounds(AIRealRect* rect, const PrintBoundsOptions& options)
     });
 }
 
+void PaintWhite(AIPathStyle& style)
+{
+    style.fillPaint = true;
+    style.fill.color = AIColor{};
+    style.fill.color.kind = kFourColor;
+    style.strokePaint = false;
+}
+
 ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const BoundsPathOptions& options)
 {
     return RunInErrorFrame([&] {
@@ -240,8 +248,12 @@ ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const Bounds
         Exception(sAIPath->SetPathClosed(path, true));
         AIPathStyle style{};
         Exception(sAIPathStyle->GetPathStyle(path, &style));
-        style.fillPaint = false;
-        style.strokePaint = false;
+        if (options.white) {
+            PaintWhite(style);
+        } else {
+            style.fillPaint = false;
+            style.strokePaint = false;
+        }
         Exception(sAIPathStyle->SetPathStyle(path, &style));
         if (options.select) Exception(SetDeepAttr(path, kArtSelected, 1));
     });

@@ -6,6 +6,7 @@
 #pragma once
 #include "AIArtSet.h"
 #include "AILayer.h"
+#include "AIPathStyle.h"
 
 namespace art {
 
@@ -50,9 +51,15 @@ struct BoundsPathOptions {
     AIArtHandle target = nullptr;
     // Selected (through SetDeepAttr) once made.
     bool select = false;
+    // Filled white (PaintWhite) instead of unpainted.
+    bool white = false;
 };
 
-// A closed, unpainted rectangle on `rect` in `layer`.
+// Paints a style's fill white (four-colour 0, 0, 0, 0) and its stroke not at all, keeping the rest:
+// the paint that covers what lies below it on every plate.
+void PaintWhite(AIPathStyle& style);
+
+// A closed rectangle on `rect` in `layer`, unpainted unless `options.white`.
 ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const BoundsPathOptions& options = {});
 
 }  // namespace art

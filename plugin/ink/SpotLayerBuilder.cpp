@@ -7,6 +7,7 @@
 #include "AILayer.h"
 #include "AIPathStyle.h"
 #include "AISwatchList.h"
+#include "art/PrintBounds.h"
 #include "core/ExceptionFrame.h"
 #include "core/Suites.h"
 
@@ -253,10 +254,7 @@ private:
     {
         AIPathStyle cs{};
         Exception(sAIPathStyle->GetPathStyle(art, &cs));
-        cs.fillPaint = true;
-        cs.fill.color = AIColor{};
-        cs.fill.color.kind = kFourColor;
-        cs.strokePaint = false;
+        art::PaintWhite(cs);
         Exception(sAIPathStyle->SetPathStyle(art, &cs));
     }
 

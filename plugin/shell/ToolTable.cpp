@@ -11,6 +11,7 @@
 #include "tools/cutline/ConvertCutline.h"
 #include "tools/eps/ZelvaneEPS.h"
 #include "tools/extractframe/ExtractFrame.h"
+#include "tools/subtract/SubtractArea.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ const ToolRow kTools[] = {
     {"eps", "Zelvane Zelvane Output", "<kZelvaneOutputMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuZelvaneOutput, [](const SPMessageData*) { eps::ZelvaneEPS(); }, 0, ZV_SETTINGS(kEpsSettings), nullptr},
     {"subtract", "Zelvane Subtract", "<kSubtractMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuSubtract, nullptr, 0, ZV_NO_SETTINGS, nullptr},
+     &Globals::MenuSubtract, [](const SPMessageData*) { subtract::SubtractArea(); }, 0, ZV_NO_SETTINGS, nullptr},
     {"multilayer", "Zelvane MultiLayer", "<kCreateWhiteBlackCaptionn>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuMultiLayer, nullptr, kLayerSelectDialogID, ZV_SETTINGS(kMultiLayerSettings), nullptr},
     {"braille", "Zelvane Braille", "<kBrailleDlgCaption>", kZelvaneZelvaneGroup, kZelvaneItem,

@@ -134,6 +134,7 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
     if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     std::vector<std::string> samples = Samples();
     ASSERT_GE(samples.size(), 2u);
+    size_t withSpots = 0;
     for (const std::string& sample : samples) {
         SCOPED_TRACE(sample);
         std::string dir = MakeTempDir("eps-sample");
@@ -148,7 +149,7 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         // Each declared spot colour has a plate with ink on it.
         std::string text = ReadFile(eps);
         std::vector<std::string> spots = CustomColorsOf(text);
-        EXPECT_FALSE(spots.empty());
+        withSpots += !spots.empty();
         std::map<std::string, Plate> plates;
         ASSERT_EQ(SeparateEps(Gs(), eps, dir, 36, plates), "");
         // In one composite file, art painted on top knocks out the inks below it: the label's
@@ -173,6 +174,8 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         EXPECT_LE(drawn[2], declared[2] + 0.5);
         EXPECT_LE(drawn[3], declared[3] + 0.5);
     }
+    // The samples with special inks (all but the plain sticker artwork) were checked above.
+    EXPECT_GE(withSpots, samples.size() - 1);
 }
 
 TEST(EpsGhostscript, ConvertRefusesWhatItCannotDo)

@@ -3,14 +3,13 @@
 // output, the dialog's cases, and the document left as it was when nothing is made.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/Pictures.h"
 #include "e2e/RunProgram.h"
 #include "e2e/Separations.h"
 
@@ -103,39 +102,6 @@ std::array<double, 4> AnchorBounds(const std::vector<json>& contours)
         }
     return b;
 }
-
-struct Mask {
-    int width = 0, height = 0;
-    std::vector<uint8_t> on;
-    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && on[(size_t)y * width + x]; }
-};
-
-// The pixels of a rendered picture for which `test(rgb)` holds.
-template <class Test>
-bool LoadMask(const std::string& png, Mask& mask, Test test)
-{
-    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        cairo_surface_flush(s);
-        mask.width = cairo_image_surface_get_width(s);
-        mask.height = cairo_image_surface_get_height(s);
-        int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        mask.on.assign((size_t)mask.width * mask.height, 0);
-        for (int y = 0; y < mask.height; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + (size_t)y * stride);
-            for (int x = 0; x < mask.width; ++x) mask.on[(size_t)y * mask.width + x] = test(row[x] & 0xFFFFFF);
-        }
-    }
-    cairo_surface_destroy(s);
-    return ok;
-}
-
-// The render's checkerboard shows where nothing is painted.
-bool Painted(uint32_t rgb) { return rgb != 0x999999 && rgb != 0xB3B3B3; }
-// Mostly covered by black paint.
-bool MostlyBlack(uint32_t rgb) { return (rgb >> 8 & 0xFF) < 0x50; }
 
 // Exact Euclidean distance (in pixels) from every pixel to the nearest pixel of `mask`
 // (separable squared-distance transform).

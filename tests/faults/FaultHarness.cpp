@@ -81,6 +81,7 @@ const std::vector<FaultCommand>& FaultCommands()
         {"setting", {"setting", "--set", "3=on", "--press", "1"}, "PrintLayerCheck", true},
         {"extract-frame", {"extract-frame", "--select", "all", "--press", "1"}, "ExtractFrameOffset", true, true},
         {"cutline", {"cutline", "--select", "all"}, "", false, true},
+        {"subtract", {"subtract", "--select", "layer:Artwork", "--select", "layer:White"}, "", false, true},
     };
     return commands;
 }

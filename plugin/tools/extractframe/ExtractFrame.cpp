@@ -174,7 +174,7 @@ ASErr SetExtractFrameStyle()
     });
 }
 
-ASErr CopyNeedsArt(AIArtSet set, AIArtHandle target)
+ASErr CopyNeedsArt(AIArtSet set, AIArtHandle target, ai::int16 paintOrder)
 {
     return RunInErrorFrame([&] {
         size_t count = 0;
@@ -184,7 +184,7 @@ ASErr CopyNeedsArt(AIArtSet set, AIArtHandle target)
             Exception(sAIArtSet->IndexArtSet(set, i, &art));
             if (!art::IsNeedsArt(art, set)) continue;
             AIArtHandle copy = nullptr;
-            Exception(sAIArt->DuplicateArt(art, kPlaceInsideOnTop, target, &copy));
+            Exception(sAIArt->DuplicateArt(art, paintOrder, target, &copy));
             Exception(SetDeepAttr(copy, kArtSelected, kArtSelected));
         }
     });

@@ -27,9 +27,9 @@ ASErr SetExtractFrameStyle();
 // Copies the needed selected art in place, on top of the first selected object's layer, and
 // selects the copies; kErrUserCanceled (after the caution) when nothing is selected.
 ASErr CopySelectedArtToSelectedArtLayer(AILayerHandle* layer);
-// Duplicates every object of the set that IsNeedsArt accepts inside `target`, on top, and selects
-// each copy with everything in it.
-ASErr CopyNeedsArt(AIArtSet set, AIArtHandle target);
+// Duplicates every object of the set that IsNeedsArt accepts inside `target` (on top, or as
+// `paintOrder` says), and selects each copy with everything in it.
+ASErr CopyNeedsArt(AIArtSet set, AIArtHandle target, ai::int16 paintOrder = kPlaceInsideOnTop);
 
 // The dialog: offset, join, miter limit and inside, stored when confirmed. Answers the item that
 // closed it (1 OK, 2 Cancel).
