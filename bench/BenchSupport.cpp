@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,7 +22,7 @@ std::string TemporaryFolder()
     return dir && *dir ? dir : "/tmp";
 }
 
-ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log)
+ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log, double limitSeconds)
 {
     ProgramCost cost;
     std::vector<char*> argv;
@@ -39,8 +42,18 @@ ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log)
     if (!started) return cost;
     int status = 0;
     struct rusage usage {};
-    while (wait4(pid, &status, 0, &usage) < 0)
-        if (errno != EINTR) return cost;
+    for (;;) {
+        pid_t done = wait4(pid, &status, limitSeconds > 0 ? WNOHANG : 0, &usage);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return cost;
+        if (done == 0) {
+            if (clock.Seconds() > limitSeconds && !cost.stopped) {
+                kill(pid, SIGKILL);
+                cost.stopped = true;
+            }
+            usleep(20000);
+        }
+    }
     cost.seconds = clock.Seconds();
     cost.peakKiB = usage.ru_maxrss;  // kilobytes on Linux
     cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -47,8 +47,10 @@ struct ProgramCost {
     int status = -1;  // as RunProgram returns it
     double seconds = 0;
     long peakKiB = 0;
+    bool stopped = false;  // killed at the time limit
 };
-// RunProgram, measured.
-ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log = std::string());
+// RunProgram, measured. A program still running after `limitSeconds` (0: no limit) is killed.
+ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log = std::string(),
+                        double limitSeconds = 0);
 
 }  // namespace bench

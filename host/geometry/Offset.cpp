@@ -317,8 +317,9 @@ Region Offset(const Region& region, double delta, Join join, double miterLimit)
     }
     Paths shape = NormalizeApart(contours, FillOf(region), false);
     // An offset finer than the flattening cannot be told from the shape itself (and its joins
-    // would be arcs of a fraction of a polygon unit): the shape is the answer.
-    if (std::fabs(delta) < kFlattenTolerance || shape.empty()) return ToRegion(shape);
+    // would be arcs of a fraction of a polygon unit): the shape is the answer. The margin keeps a
+    // distance that came as a single-precision number (0.01 arrives as 0.0099999998) an offset.
+    if (std::fabs(delta) < kFlattenTolerance - 1e-6 || shape.empty()) return ToRegion(shape);
     JoinStyle style = MakeStyle(join, miterLimit, std::fabs(delta) * kPolygonScale);
 
     if (delta > 0) {

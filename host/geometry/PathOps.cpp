@@ -1,6 +1,8 @@
 #include "geometry/PathOps.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "geometry/PathMeasure.h"
 #include "geometry/PolygonBridge.h"
@@ -31,6 +33,89 @@ Paths NormalizedShapes(const std::vector<Region>& shapes)
     }
     return all;
 }
+
+// The boxes of a list of shapes on a uniform grid, for finding the shapes in front of one shape
+// (later in the list) whose boxes meet its box. A box that would fill many cells is kept apart
+// and tested against every query.
+class BoxGrid {
+public:
+    BoxGrid(const std::vector<Paths>& shapes, const std::vector<ClipperLib::IntRect>& boxes) : fBoxes(boxes)
+    {
+        double width = 0, height = 0;
+        size_t count = 0;
+        for (size_t i = 0; i < shapes.size(); ++i)
+            if (!shapes[i].empty()) {
+                width += (double)(boxes[i].right - boxes[i].left);
+                height += (double)(boxes[i].bottom - boxes[i].top);
+                ++count;
+            }
+        if (count == 0) return;
+        // Cells about twice the average box: most boxes touch one to four of them.
+        fCell = std::max(1.0, 2 * std::max(width, height) / (double)count);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if (shapes[i].empty()) continue;
+            long x0, y0, x1, y1;
+            CellRange(boxes[i], x0, y0, x1, y1);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+                fLarge.push_back(i);
+                continue;
+            }
+            for (long y = y0; y <= y1; ++y)
+                for (long x = x0; x <= x1; ++x) fCells[Key(x, y)].push_back(i);
+        }
+        fSeen.assign(shapes.size(), (size_t)-1);
+    }
+
+    // The shapes after `self` whose boxes meet `box`, in list order.
+    void Meeting(const ClipperLib::IntRect& box, size_t self, std::vector<size_t>& out)
+    {
+        out.clear();
+        if (fSeen.empty()) return;
+        auto consider = [&](size_t j) {
+            if (j <= self || fSeen[j] == self) return;
+            fSeen[j] = self;
+            const ClipperLib::IntRect& b = fBoxes[j];
+            if (b.left <= box.right && box.left <= b.right && b.top <= box.bottom && box.top <= b.bottom)
+                out.push_back(j);
+        };
+        long x0, y0, x1, y1;
+        CellRange(box, x0, y0, x1, y1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+            // A large shape: test every box rather than visit many cells.
+            for (size_t j = self + 1; j < fBoxes.size(); ++j) consider(j);
+        } else {
+            for (long y = y0; y <= y1; ++y)
+                for (long x = x0; x <= x1; ++x) {
+                    auto it = fCells.find(Key(x, y));
+                    if (it != fCells.end())
+                        for (size_t j : it->second) consider(j);
+                }
+            for (size_t j : fLarge) consider(j);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr long kMostCells = 64;
+
+    void CellRange(const ClipperLib::IntRect& b, long& x0, long& y0, long& x1, long& y1) const
+    {
+        x0 = (long)std::floor((double)b.left / fCell);
+        x1 = (long)std::floor((double)b.right / fCell);
+        y0 = (long)std::floor((double)b.top / fCell);
+        y1 = (long)std::floor((double)b.bottom / fCell);
+    }
+    static unsigned long long Key(long x, long y)
+    {
+        return (unsigned long long)(unsigned)(int)x << 32 | (unsigned)(int)y;
+    }
+
+    const std::vector<ClipperLib::IntRect>& fBoxes;
+    double fCell = 1;
+    std::unordered_map<unsigned long long, std::vector<size_t>> fCells;
+    std::vector<size_t> fLarge;
+    std::vector<size_t> fSeen;  // the query that last looked at each shape
+};
 
 }  // namespace
 
@@ -71,28 +156,29 @@ Region Subtract(const Region& back, const std::vector<Region>& fronts)
 
 std::vector<std::pair<int, Region>> Merge(const std::vector<std::pair<int, Region>>& backToFront)
 {
-    // From the front backwards: each shape shows what the shapes already seen (in front of it) do
-    // not cover, and then joins them.
+    // Each shape shows what the shapes in front of it do not cover. Only those whose boxes meet
+    // its own can cover any of it, and a grid of the boxes finds them, so that on a drawing of
+    // many small objects each shape is cut by its few neighbours, not by everything in front.
     const size_t n = backToFront.size();
-    std::vector<Paths> visible(n);
-    Paths covered;
-    for (size_t i = n; i-- > 0;) {
-        Paths shape = NormalizedRegion(backToFront[i].second);
-        if (shape.empty()) continue;
-        if (covered.empty()) {
-            visible[i] = shape;
-            covered = std::move(shape);
+    std::vector<Paths> shapes(n), visible(n);
+    std::vector<ClipperLib::IntRect> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        shapes[i] = NormalizedRegion(backToFront[i].second);
+        if (!shapes[i].empty()) boxes[i] = BoundsOf(shapes[i]);
+    }
+    BoxGrid grid(shapes, boxes);
+    std::vector<size_t> near;
+    for (size_t i = 0; i < n; ++i) {
+        if (shapes[i].empty()) continue;
+        grid.Meeting(boxes[i], i, near);
+        if (near.empty()) {
+            visible[i] = shapes[i];
             continue;
         }
         Clipper difference;
-        difference.AddPaths(shape, ClipperLib::ptSubject, true);
-        difference.AddPaths(covered, ClipperLib::ptClip, true);
+        difference.AddPaths(shapes[i], ClipperLib::ptSubject, true);
+        for (size_t j : near) difference.AddPaths(shapes[j], ClipperLib::ptClip, true);
         visible[i] = Execute(difference, ClipperLib::ctDifference, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        if (i == 0) break;
-        Clipper unite;
-        unite.AddPaths(covered, ClipperLib::ptSubject, true);
-        unite.AddPaths(shape, ClipperLib::ptClip, true);
-        covered = Execute(unite, ClipperLib::ctUnion, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     }
 
     // The visible pieces of each key, keys in the order they first appear.
@@ -101,10 +187,10 @@ std::vector<std::pair<int, Region>> Merge(const std::vector<std::pair<int, Regio
         if (std::find(keys.begin(), keys.end(), shape.first) == keys.end()) keys.push_back(shape.first);
     std::vector<std::pair<int, Region>> result;
     for (int key : keys) {
-        Paths pieces;
+        std::vector<Paths> pieces;
         for (size_t i = 0; i < n; ++i)
-            if (backToFront[i].first == key) pieces.insert(pieces.end(), visible[i].begin(), visible[i].end());
-        Paths united = Normalize(pieces, ClipperLib::pftNonZero);
+            if (backToFront[i].first == key && !visible[i].empty()) pieces.push_back(std::move(visible[i]));
+        Paths united = NormalizeApart(pieces, ClipperLib::pftNonZero, true);
         if (!united.empty()) result.emplace_back(key, ToRegion(united));
     }
     return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "geometry/CurveFit.h"
 #include "geometry/Flatten.h"
@@ -92,7 +93,15 @@ Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill)
 
 Paths NormalizedRegion(const Region& region, CurvePoints* points)
 {
-    return Normalize(FlattenRegion(region, points), FillOf(region));
+    Paths flat = FlattenRegion(region, points);
+    // A compound shape of many contours (a merged drawing) is normalized group by group of
+    // contours that meet: one sweep over all of them would hold a whole row of them at once.
+    constexpr size_t kFewContours = 16;
+    if (flat.size() <= kFewContours) return Normalize(flat, FillOf(region));
+    std::vector<Paths> contours;
+    contours.reserve(flat.size());
+    for (Path& p : flat) contours.push_back(Paths{std::move(p)});
+    return NormalizeApart(contours, FillOf(region), false);
 }
 
 ClipperLib::IntRect BoundsOf(const Paths& paths)
@@ -134,33 +143,113 @@ void Split(const std::vector<ClipperLib::IntRect>& boxes, std::vector<size_t>& i
     }
 }
 
+bool Meet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The members of `group` (indices into `boxes`) split into chains of boxes that meet, each chain
+// in the group's order, the chains in the order of their first members. A grid of cells about
+// twice the average box finds the boxes that can meet; a box that would fill many cells is
+// tested against every other box instead.
+void Components(const std::vector<ClipperLib::IntRect>& boxes, const std::vector<size_t>& group,
+                std::vector<std::vector<size_t>>& out)
+{
+    const size_t n = group.size();
+    std::vector<size_t> parent(n);
+    for (size_t k = 0; k < n; ++k) parent[k] = k;
+    auto root = [&](size_t k) {
+        while (parent[k] != k) k = parent[k] = parent[parent[k]];
+        return k;
+    };
+    auto join = [&](size_t a, size_t b) {
+        a = root(a), b = root(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    };
+    double size = 0;
+    for (size_t i : group)
+        size += (double)std::max(boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top);
+    const double cell = std::max(1.0, 2 * size / (double)n);
+    constexpr long kMostCells = 64;
+    std::unordered_map<unsigned long long, std::vector<size_t>> cells;
+    std::vector<size_t> large;
+    for (size_t k = 0; k < n; ++k) {
+        const ClipperLib::IntRect& b = boxes[group[k]];
+        long x0 = (long)std::floor((double)b.left / cell), x1 = (long)std::floor((double)b.right / cell);
+        long y0 = (long)std::floor((double)b.top / cell), y1 = (long)std::floor((double)b.bottom / cell);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+            large.push_back(k);
+            continue;
+        }
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x) {
+                std::vector<size_t>& there = cells[(unsigned long long)(unsigned)(int)x << 32 | (unsigned)(int)y];
+                for (size_t other : there)
+                    if (Meet(b, boxes[group[other]])) join(k, other);
+                there.push_back(k);
+            }
+    }
+    for (size_t k : large)
+        for (size_t other = 0; other < n; ++other)
+            if (other != k && Meet(boxes[group[k]], boxes[group[other]])) join(k, other);
+    std::vector<size_t> slot(n, (size_t)-1);
+    for (size_t k = 0; k < n; ++k) {
+        size_t r = root(k);
+        if (slot[r] == (size_t)-1) {
+            slot[r] = out.size();
+            out.emplace_back();
+        }
+        out[slot[r]].push_back(group[k]);
+    }
+}
+
 }  // namespace
 
 std::vector<std::vector<size_t>> Clusters(const std::vector<ClipperLib::IntRect>& boxes)
 {
-    std::vector<std::vector<size_t>> out;
+    std::vector<std::vector<size_t>> split, out;
     if (boxes.empty()) return out;
     std::vector<size_t> idx(boxes.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    Split(boxes, idx, true, false, out);
+    // Lines that no box crosses first (cheap, and they keep the groups in the drawing's order),
+    // then, inside what they leave together, the chains of boxes that actually meet: a grid of
+    // small objects whose boxes chain across the drawing has no such line.
+    Split(boxes, idx, true, false, split);
+    for (const std::vector<size_t>& group : split) {
+        if (group.size() <= 2) out.push_back(group);
+        else Components(boxes, group, out);
+    }
     return out;
 }
 
 Paths NormalizeApart(std::vector<Paths>& items, ClipperLib::PolyFillType fill, bool itemsAreNormal)
 {
+    // Contour by contour: a point's winding comes only from contours whose boxes hold it, so
+    // contours whose boxes do not meet never change each other's area, even within one item (a
+    // compound shape of many separate pieces). A hole lies in its outer contour's box, so the
+    // two always go together.
+    std::vector<Path*> contours;
     std::vector<ClipperLib::IntRect> boxes;
-    std::vector<size_t> used;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i].empty()) boxes.push_back(BoundsOf(items[i])), used.push_back(i);
+    for (Paths& item : items)
+        for (Path& p : item) {
+            if (p.empty()) continue;
+            ClipperLib::IntRect b{p[0].X, p[0].Y, p[0].X, p[0].Y};
+            for (const IntPoint& q : p) {
+                b.left = std::min(b.left, q.X), b.right = std::max(b.right, q.X);
+                b.top = std::min(b.top, q.Y), b.bottom = std::max(b.bottom, q.Y);
+            }
+            contours.push_back(&p);
+            boxes.push_back(b);
+        }
     Paths out;
     for (const std::vector<size_t>& cluster : Clusters(boxes)) {
         if (cluster.size() == 1 && itemsAreNormal) {
-            Paths& only = items[used[cluster[0]]];
-            out.insert(out.end(), std::make_move_iterator(only.begin()), std::make_move_iterator(only.end()));
+            out.push_back(std::move(*contours[cluster[0]]));
             continue;
         }
         Paths group;
-        for (size_t k : cluster) group.insert(group.end(), items[used[k]].begin(), items[used[k]].end());
+        group.reserve(cluster.size());
+        for (size_t k : cluster) group.push_back(*contours[k]);
         Paths done = Normalize(group, fill);
         out.insert(out.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
     }

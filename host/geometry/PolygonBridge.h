@@ -55,13 +55,14 @@ Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill);
 Paths NormalizedRegion(const Region& region, CurvePoints* points = nullptr);
 
 ClipperLib::IntRect BoundsOf(const Paths& paths);
-// Groups of items whose boxes overlap or touch: the set is cut along lines that no box crosses,
-// in x and in y by turns, until no such line is left. Items of different groups are apart, so
-// each group can go through the clipper alone: a sweep over many shapes far from each other then
-// never holds the edges of all of them at once.
+// Groups of items whose boxes overlap or touch, chain by chain: the set is cut along lines that
+// no box crosses, in x and in y by turns, until no such line is left, and what is left together
+// is split into chains of boxes that meet. Items of different groups are apart, so each group can
+// go through the clipper alone: a sweep over many shapes far from each other then never holds
+// the edges of all of them at once.
 std::vector<std::vector<size_t>> Clusters(const std::vector<ClipperLib::IntRect>& boxes);
-// Normalize() of the polygons, cluster by cluster (each item a set of polygons that belong
-// together, such as the contours of one shape).
+// Normalize() of the polygons, cluster by cluster of contours whose boxes meet (each item a set
+// of polygons, such as the contours of one shape; `itemsAreNormal` when each item already is).
 Paths NormalizeApart(std::vector<Paths>& items, ClipperLib::PolyFillType fill, bool itemsAreNormal);
 
 // A polygon result as a region: each polygon reversed (outer contours clockwise, as the host

@@ -1,5 +1,6 @@
 #include "art/PathControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -64,6 +65,41 @@ bool WindsAround(const AIPathConstructionPoint* outline, ai::int32 count, const 
     for (ai::int32 i = 0; i + 1 < count; i++)
         winding += CalcAngleOfThreePoints(outline[i].point, point, outline[i + 1].point);
     return std::fabs(winding) > kHalfTurn;
+}
+
+// The boxes of a path's anchor points and of its anchors with their handles (which holds the
+// whole curve). Points flattened from the curve start at the anchors, so a path can wind around
+// another's flattened points only if the other's anchors lie in its hull box.
+struct PathBoxes {
+    AIRealRect anchors, hull;
+};
+// Room for the rounding of the flattened points.
+constexpr AIReal kBoxMargin = 0.01;
+
+PathBoxes BoxesOf(AIArtHandle path)
+{
+    PathBoxes b{};
+    std::vector<AIPathSegment> segments;
+    ai::int16 count = 0;
+    Exception(sAIPath->GetPathSegmentCount(path, &count));
+    if (count <= 0) return b;
+    segments.resize((size_t)count);
+    Exception(sAIPath->GetPathSegments(path, 0, count, segments.data()));
+    auto grow = [](AIRealRect& r, const AIRealPoint& p, bool first) {
+        if (first) {
+            r = AIRealRect{p.h, p.v, p.h, p.v};
+            return;
+        }
+        r.left = std::min(r.left, p.h), r.right = std::max(r.right, p.h);
+        r.bottom = std::min(r.bottom, p.v), r.top = std::max(r.top, p.v);
+    };
+    for (size_t k = 0; k < segments.size(); k++) {
+        grow(b.anchors, segments[k].p, k == 0);
+        grow(b.hull, segments[k].p, k == 0);
+        grow(b.hull, segments[k].in, false);
+        grow(b.hull, segments[k].out, false);
+    }
+    return b;
 }
 
 }  // namespace
@@ -221,27 +257,49 @@ ASErr InsideOutsideTurnControl(bool mode)
         for (AIArtHandle path : paths)
             if (IsClockwisePath(path) == mode) Exception(ReverseClosedPath(path));
 
-        // Largest first, so that outer contours are settled before what lies inside them.
+        // Largest first, so that outer contours are settled before what lies inside them (ties
+        // keep the selection's order).
         std::vector<AIReal> areas(n);
         for (size_t i = 0; i < n; i++) {
             Exception(sAIPath->GetPathArea(paths[i], &areas[i]));
             areas[i] = std::fabs(areas[i]);
         }
-        for (size_t i = 0; i + 1 < n; i++)
-            for (size_t j = n - 1; j-- > i;)
-                if (areas[j + 1] > areas[j]) {
-                    std::swap(areas[j], areas[j + 1]);
-                    std::swap(paths[j], paths[j + 1]);
-                }
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; i++) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a] > areas[b]; });
+        std::vector<AIArtHandle> sorted(n);
+        for (size_t i = 0; i < n; i++) sorted[i] = paths[order[i]];
+        paths.swap(sorted);
 
-        // A path inside another one runs opposite to it.
-        for (size_t i = 0; i + 1 < n; i++)
-            for (size_t j = i + 1; j < n; j++) {
+        // A path inside another one runs opposite to it. Only a path whose anchor points all lie
+        // within the other's box (of anchors and handles) can be inside it, so the winding test
+        // runs on those pairs alone, in the same order as over all pairs.
+        std::vector<PathBoxes> boxes(n);
+        for (size_t i = 0; i < n; i++) boxes[i] = BoxesOf(paths[i]);
+        std::vector<size_t> byLeft(n);
+        for (size_t i = 0; i < n; i++) byLeft[i] = i;
+        std::sort(byLeft.begin(), byLeft.end(),
+                  [&](size_t a, size_t b) { return boxes[a].anchors.left < boxes[b].anchors.left; });
+        std::vector<size_t> inner;
+        for (size_t i = 0; i + 1 < n; i++) {
+            const AIRealRect& hull = boxes[i].hull;
+            inner.clear();
+            auto from = std::lower_bound(byLeft.begin(), byLeft.end(), hull.left - kBoxMargin,
+                                         [&](size_t k, AIReal x) { return boxes[k].anchors.left < x; });
+            for (auto it = from; it != byLeft.end() && boxes[*it].anchors.left <= hull.right + kBoxMargin; ++it) {
+                const AIRealRect& a = boxes[*it].anchors;
+                if (*it > i && a.right <= hull.right + kBoxMargin && a.bottom >= hull.bottom - kBoxMargin &&
+                    a.top <= hull.top + kBoxMargin)
+                    inner.push_back(*it);
+            }
+            std::sort(inner.begin(), inner.end());
+            for (size_t j : inner) {
                 bool inside = false;
                 Exception(JudgeInsidePath(paths[j], paths[i], &inside));
                 if (inside && IsClockwisePath(paths[j]) == IsClockwisePath(paths[i]))
                     Exception(ReverseClosedPath(paths[j]));
             }
+        }
     });
 }
 

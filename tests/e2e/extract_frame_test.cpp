@@ -289,6 +289,21 @@ TEST_F(CutFrame, DialogCases)
         EXPECT_NEAR(b[3], 54 + c.grownBy, 0.05);
     }
 
+    // In a document measured in points, small offsets typed into the field are taken as they are
+    // (GTK's own rewriting of the field's text once kept the dialog from closing).
+    json pointsDoc = ringDoc;
+    pointsDoc.erase("rulerUnits");
+    WriteFile(fDir + "/ring-pt.json", pointsDoc.dump());
+    for (double offset : {0.1, 0.01, 2.5}) {
+        SCOPED_TRACE(offset);
+        char value[32];
+        std::snprintf(value, sizeof value, "3=%g", offset);
+        json after = RunOn(fDir + "/ring-pt.json", "extract-frame", {"--set", value, "--press", "1"});
+        std::array<double, 4> b = AnchorBounds(FrameContours(after));
+        EXPECT_NEAR(b[0], 128 - offset, 0.005);
+        EXPECT_NEAR(b[3], 54 + offset, 0.005);
+    }
+
     // The miter limit field is enabled exactly while the miter join is chosen.
     for (const char* join : {"Miter", "Bevel", "Round"}) {
         RunOn(fDir + "/ring.json", "extract-frame", {"--set", std::string("4=") + join, "--press", "1"});

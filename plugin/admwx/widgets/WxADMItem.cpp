@@ -921,8 +921,12 @@ void WxADMItem::ADM_SetFloatValue(float v)
     v = std::min(fMaximum, std::max(fMinimum, v));
     if (fControl) {
         if (fKind == WxADMItemKind::SpinEdit) {
+            // The number as the field shows it: GTK reads the text back when the field loses the
+            // focus, and a value that differs from it in the last bits (0.1 in single precision)
+            // would be set again, and shown again, and read back again, without end.
+            double shown = std::strtod(FloatToUnitsText(v).c_str(), nullptr);
             fSettingControl = true;
-            static_cast<wxSpinCtrlDouble*>(fControl)->SetValue(PointToUnitsValue(v));
+            static_cast<wxSpinCtrlDouble*>(fControl)->SetValue(shown);
             fSettingControl = false;
         } else if (fKind == WxADMItemKind::Scrollbar || fKind == WxADMItemKind::Slider) {
             float p = v;
@@ -1025,6 +1029,15 @@ void WxADMItem::SpinUpdatedNotifyCallBack(wxCommandEvent& event)
         return;
     }
     if (!fSpinTextChanged) {
+        // The value shown again with its unit; not when it already is, since GTK answers every
+        // new text with another change of value, and the two would go on forever.
+        float v = std::min(fMaximum, std::max(fMinimum, ADM_GetFloatValue()));
+        auto* spin = static_cast<wxSpinCtrlDouble*>(fControl);
+        if (spin->GetTextValue() == DecodeText(FloatToUnitsText(v).c_str())) {
+            fValue = v;
+            event.Skip();
+            return;
+        }
         ADM_SetFloatValue(ADM_GetFloatValue());
         event.Skip();
         return;
