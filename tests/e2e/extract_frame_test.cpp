@@ -294,6 +294,13 @@ TEST_F(CutFrame, DialogCases)
     json pointsDoc = ringDoc;
     pointsDoc.erase("rulerUnits");
     WriteFile(fDir + "/ring-pt.json", pointsDoc.dump());
+    {
+        // The last confirmed 1 mm shows as "2.83 pt" there; confirmed unchanged, it stays 1 mm.
+        json after = RunOn(fDir + "/ring-pt.json", "extract-frame", {"--press", "1"});
+        std::array<double, 4> b = AnchorBounds(FrameContours(after));
+        EXPECT_NEAR(b[0], 128 - kMillimetre, 0.002);
+        EXPECT_NEAR(b[3], 54 + kMillimetre, 0.002);
+    }
     for (double offset : {0.1, 0.01, 2.5}) {
         SCOPED_TRACE(offset);
         char value[32];
