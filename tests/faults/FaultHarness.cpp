@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -139,6 +140,12 @@ bool FaultHarness::Prepare(std::string* error)
     RunFiles f = NewRunFolders();
     std::string err;
     int status = Launch(f, 0, &err);
+    for (int again = 0; again < 2 && DisplayRefused(err); ++again) {
+        std::filesystem::remove_all(std::filesystem::path(f.out).parent_path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        f = NewRunFolders();
+        status = Launch(f, 0, &err);
+    }
     nlohmann::json transcript = nlohmann::json::parse(ReadFile(f.transcript), nullptr, false);
     bool ok = status == 0 && !transcript.is_discarded() && transcript.contains("suiteCalls");
     if (ok) {
@@ -158,6 +165,12 @@ bool FaultHarness::Prepare(std::string* error)
     return ok;
 }
 
+bool FaultHarness::DisplayRefused(const std::string& err) const
+{
+    return fCommand.needsDisplay && (err.find("no X display is available") != std::string::npos ||
+                                     err.find("there is no display") != std::string::npos);
+}
+
 FaultOutcome FaultHarness::Run(long call) const
 {
     FaultOutcome o;
@@ -165,6 +178,14 @@ FaultOutcome FaultHarness::Run(long call) const
     RunFiles f = NewRunFolders();
     std::string err;
     o.status = Launch(f, call, &err);
+    // An X server that refuses a connection now and then, with many runs starting at once on a
+    // loaded machine, is the test machine's trouble, not the command's: such a run is made again.
+    for (int again = 0; again < 2 && DisplayRefused(err); ++again) {
+        std::filesystem::remove_all(std::filesystem::path(f.out).parent_path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        f = NewRunFolders();
+        o.status = Launch(f, call, &err);
+    }
     std::vector<std::string> problems;
     auto problem = [&](const std::string& p) { problems.push_back(p); };
 

@@ -57,6 +57,8 @@ private:
     };
     RunFiles NewRunFolders() const;
     int Launch(const RunFiles& f, long call, std::string* err) const;
+    // Whether a run of a command that needs a display could not open one (its error output says so).
+    bool DisplayRefused(const std::string& err) const;
 
     std::string fZvhost, fPlugins;
     FaultCommand fCommand;
