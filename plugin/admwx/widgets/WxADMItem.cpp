@@ -913,11 +913,14 @@ float WxADMItem::ADM_GetFloatValue() const
     if (fKind == WxADMItemKind::Scrollbar) return (float)static_cast<wxScrollBar*>(fControl)->GetThumbPosition();
     if (fKind == WxADMItemKind::Slider) return (float)static_cast<wxSlider*>(fControl)->GetValue();
     std::string text = ADM_GetText().substr(0, 127);
-    // The field shows its value rounded to its precision ("2.83 pt" for 1 mm): while that text is
-    // unchanged the value is still the exact one that was set, and confirming the dialog keeps it.
-    if ((fKind == WxADMItemKind::SpinEdit || fKind == WxADMItemKind::TextEdit) && text == FloatToUnitsText(fValue))
+    float read = UnitsTextToFloat(text.c_str());
+    // The field shows its value rounded to its precision ("2.83 pt" for 1 mm; GTK may write it back
+    // as "2.83"): while the text still reads as that rounding, the value is the exact one that was
+    // set, and confirming the dialog keeps it.
+    if ((fKind == WxADMItemKind::SpinEdit || fKind == WxADMItemKind::TextEdit) &&
+        read == UnitsTextToFloat(FloatToUnitsText(fValue).c_str()))
         return fValue;
-    return UnitsTextToFloat(text.c_str());
+    return read;
 }
 
 void WxADMItem::ADM_SetFloatValue(float v)
