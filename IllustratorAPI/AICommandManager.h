@@ -17,7 +17,12 @@ enum : ASErr {
 //                                   has none) becomes the bounds of the selected art, as the Art
 //                                   suite's GetArtBounds measures it (exact curve bounds, strokes
 //                                   included); kNoSelectionErr when nothing is selected.
+//   "Expand Envelope"               every selected envelope's result art (AIEnvelope.h) is drawn
+//                                   anew from its edit art and warp, at full precision; the
+//                                   envelope stays, for the caller to take its result and dispose
+//                                   of it; kNoSelectionErr when no envelope is selected.
 #define kFitArtboardToSelectedArtCommand "Fit Artboard to selected Art"
+#define kExpandEnvelopeCommand "Expand Envelope"
 
 #define kAICommandManagerSuite "AI Command Manager Suite"
 #define kAICommandManagerSuiteVersion 1005

@@ -97,6 +97,9 @@ struct SymbolArt : ArtObject {
 struct PluginArtObject : ArtObject {
     PluginArtObject() : ArtObject(kPluginArt) {}
     std::string pluginName;
+    // The kind's own settings, kept while the document is open (an envelope: its warp, see
+    // suites/Envelope.h); the saved result and edit art are what it shows and was made of.
+    std::vector<double> parameters;
     ArtObject* result = nullptr;  // a group owned by the document, outside the tree
     ArtObject* edit = nullptr;
 };

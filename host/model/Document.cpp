@@ -55,6 +55,7 @@ std::unique_ptr<ArtObject> CloneNode(const ArtObject* a)
     case kPluginArt: {
         auto p = std::make_unique<PluginArtObject>();
         p->pluginName = static_cast<const PluginArtObject*>(a)->pluginName;
+        p->parameters = static_cast<const PluginArtObject*>(a)->parameters;
         c = std::move(p);
         break;
     }

@@ -1,7 +1,10 @@
 #include "suites/ArtExpansion.h"
 
 #include "AIArtStyle.h"
+#include <cstdio>
+
 #include "geometry/Bezier.h"
+#include "text/TextOutliner.h"
 
 namespace zvhost {
 namespace {
@@ -158,6 +161,36 @@ ASErr CopyPluginResult(Document* doc, PluginArtObject* plugin, ArtObject** copy)
     ArtObject* made = doc->Duplicate(plugin->result, kPlaceAbove, plugin);
     if (!made) return kBadParameterErr;
     *copy = TakeLookAndFlags(doc, made, plugin);
+    return kNoErr;
+}
+
+ASErr OutlineTextAbove(Document* doc, TextArt* text, ArtObject** group)
+{
+    *group = nullptr;
+    std::vector<GlyphOutline> glyphs;
+    HostError error;
+    if (!OutlineTextArt(*text, glyphs, &error)) {
+        std::fprintf(stderr, "zvhost: cannot outline text: %s\n", error.message.c_str());
+        return error.kind == ErrorKind::NotFound ? kNotFoundErr : kBadParameterErr;
+    }
+    ArtObject* made = doc->NewArt(kGroupArt, kPlaceAbove, text);
+    if (!made) return kBadParameterErr;
+    made->opacity = text->opacity;
+    made->blend = text->blend;
+    AIPathStyle style = text->style;
+    style.evenodd = false;
+    for (GlyphOutline& glyph : glyphs) {
+        ArtObject* holder = made;
+        if (glyph.contours.size() > 1) holder = doc->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, made);
+        for (GlyphContour& contour : glyph.contours) {
+            auto* path = static_cast<PathArt*>(doc->NewArt(kPathArt, kPlaceInsideOnBottom, holder));
+            // Fresh objects: a revert removes them whole, so their fields need no journal.
+            path->segments = std::move(contour);
+            path->closed = true;
+            path->style = style;
+        }
+    }
+    *group = made;
     return kNoErr;
 }
 

@@ -13,4 +13,12 @@ ASErr ExpandInstance(Document* doc, SymbolArt* instance, ai::int16 paintOrder, A
 // transparency, effects, flags and selection. kCantExpandErr when it has no result group.
 ASErr CopyPluginResult(Document* doc, PluginArtObject* plugin, ArtObject** copy);
 
+// The text's glyph outlines in a group placed directly above it (the text stays): a glyph of one
+// contour is a path, one of several (holes, or parts such as the dot of an "i") a compound path,
+// all painted with the text's fill and stroke and filled by the non-zero rule, which the glyph
+// contours' winding is made for. The group carries the text's opacity and blending mode.
+// kNotFoundErr when no font can be loaded, kBadParameterErr for unusable numbers (the reason is
+// printed); nothing changes then.
+ASErr OutlineTextAbove(Document* doc, TextArt* text, ArtObject** group);
+
 }  // namespace zvhost

@@ -2,6 +2,7 @@
 // suite's InvokeMenuAction runs.
 #include "AICommandManager.h"
 #include "formats/PaintWalk.h"
+#include "suites/Envelope.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
 #include "suites/SuiteCalls.h"
@@ -52,6 +53,7 @@ void RegisterCommandManagerSuite(SuiteRegistry& registry)
 void RegisterHostCommands(Host& host)
 {
     host.RegisterCommand(kFitArtboardToSelectedArtCommand, FitArtboardToSelectedArt);
+    host.RegisterCommand(kExpandEnvelopeCommand, ExpandSelectedEnvelopes);
 }
 
 }  // namespace zvhost

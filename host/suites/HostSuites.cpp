@@ -44,6 +44,7 @@ void RegisterHostSuites(Host& host)
     RegisterExpandSuite(registry);
     RegisterActionManagerSuite(registry);
     RegisterCommandManagerSuite(registry);
+    RegisterEnvelopeSuite(registry);
     RegisterHostCommands(host);
     RegisterPathOperations(host);
     host.SetBasicSuite(HostBasicSuite());

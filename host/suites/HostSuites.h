@@ -52,6 +52,7 @@ void RegisterSymbolSuite(SuiteRegistry& registry);
 void RegisterExpandSuite(SuiteRegistry& registry);
 void RegisterActionManagerSuite(SuiteRegistry& registry);
 void RegisterCommandManagerSuite(SuiteRegistry& registry);
+void RegisterEnvelopeSuite(SuiteRegistry& registry);
 // The host's commands (AICommandManager.h), which need the document-side layers.
 void RegisterHostCommands(Host& host);
 // The host's own path operations (PathOperations.cpp): the offset action event and the menu item

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AITextFrame.h"
+#include "suites/ArtExpansion.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
 #include "suites/SuiteCalls.h"
@@ -18,45 +19,15 @@ namespace {
 
 bool IsText(const ArtObject* art) { return art->type == kTextFrameArt || art->type == kLegacyTextArt; }
 
-// The outlines are a group of the text's glyphs: a glyph of one contour is a path, one of
-// several (holes, or parts such as the dot of an "i") a compound path, all painted with the
-// text's fill and stroke and filled by the non-zero rule, which the glyph contours' winding is
-// made for. The group carries the text's opacity and blending mode.
 ASErr CreateOutline(AIArtHandle textFrame, AIArtHandle* outlineGroup)
 {
     if (!outlineGroup) return kBadParameterErr;
     *outlineGroup = nullptr;
     Document* doc = DocOfArt(textFrame);
     if (!doc || !doc->IsValid(textFrame) || !IsText(textFrame)) return kBadParameterErr;
-    auto* text = static_cast<TextArt*>(textFrame);
-
-    std::vector<GlyphOutline> glyphs;
-    HostError error;
-    if (!OutlineTextArt(*text, glyphs, &error)) {
-        std::fprintf(stderr, "zvhost: cannot outline text: %s\n", error.message.c_str());
-        return error.kind == ErrorKind::NotFound ? kNotFoundErr : kBadParameterErr;
-    }
-
-    ArtObject* group = doc->NewArt(kGroupArt, kPlaceAbove, textFrame);
-    if (!group) return kBadParameterErr;
-    group->opacity = text->opacity;
-    group->blend = text->blend;
-    AIPathStyle style = text->style;
-    style.evenodd = false;
-    for (GlyphOutline& glyph : glyphs) {
-        ArtObject* holder = group;
-        if (glyph.contours.size() > 1) holder = doc->NewArt(kCompoundPathArt, kPlaceInsideOnBottom, group);
-        for (GlyphContour& contour : glyph.contours) {
-            auto* path = static_cast<PathArt*>(doc->NewArt(kPathArt, kPlaceInsideOnBottom, holder));
-            // Fresh objects: a revert removes them whole, so their fields need no journal.
-            path->segments = std::move(contour);
-            path->closed = true;
-            path->style = style;
-        }
-    }
-    MarkModified(doc);
-    *outlineGroup = group;
-    return kNoErr;
+    ASErr err = OutlineTextAbove(doc, static_cast<TextArt*>(textFrame), outlineGroup);
+    if (err == kNoErr) MarkModified(doc);
+    return err;
 }
 
 // The legacy text becomes a group holding one text frame with the same content, placement and
