@@ -15,6 +15,8 @@
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
 #include "ui/DialogRobot.h"
+#include "ui/PanelWindows.h"
+#include "app/HostObjects.h"
 
 namespace zvhost {
 
@@ -89,6 +91,25 @@ int DialogsCommand(const CommandLine& cl)
             const std::string target = folder + "/" + number + "-" + FileSafe(message.name) + ".png";
             if (!robot.Error().empty()) {
                 std::fprintf(stderr, "zvhost: %s: %s\n", message.name, robot.Error().c_str());
+                std::remove(pending.c_str());
+                ++failed;
+                continue;
+            }
+            if (std::rename(pending.c_str(), target.c_str()) != 0) {
+                std::fprintf(stderr, "zvhost: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
+                ++failed;
+                continue;
+            }
+            std::printf("%s\n", target.c_str());
+            ++written;
+        }
+        // The plug-in's floating panels, as they look when shown.
+        for (const auto& panel : host.Panels()) {
+            if (panel->plugin != plugin.get() || !panel->frame) continue;
+            const std::string pending = folder + "/.snapshot-panel.png";
+            const std::string target = folder + "/panel-" + FileSafe(panel->id.as_UTF8().c_str()) + ".png";
+            if (HostError err = SavePanelPicture(panel.get(), pending)) {
+                ReportError(err);
                 std::remove(pending.c_str());
                 ++failed;
                 continue;

@@ -8,8 +8,19 @@
 #include "formats/NativeDocument.h"
 #include "ui/DialogRobot.h"
 #include "ui/GuiInteraction.h"
+#include "ui/PanelWindows.h"
+#include "app/HostObjects.h"
 
 namespace zvhost {
+
+namespace {
+
+// The launcher command and the button of it that `taper` stands for.
+constexpr const char* kLauncherCommand = "launcher";
+constexpr const char* kTaperCommand = "taper";
+constexpr int kTaperButton = 15;
+
+}  // namespace
 
 namespace {
 bool DisplayNamedInEnvironment()
@@ -93,10 +104,17 @@ int RunCommand(const CommandLine& cl)
         ReportError(err);
         return 2;
     }
-    if (command == "taper") {
-        std::fprintf(stderr, "zvhost: taper is run from the launcher panel, which this build does not have yet\n");
-        return 2;
+    // The launcher's menu item shows or hides its panel; a first --press step presses one of the
+    // panel's buttons instead, and `taper` presses the taper button. The other steps drive the
+    // dialogs the button opens.
+    int launcherButton = 0;
+    if (command == kTaperCommand) {
+        launcherButton = kTaperButton;
+    } else if (command == kLauncherCommand && !steps.empty() && steps.front().kind == DialogStep::Press) {
+        launcherButton = steps.front().item;
+        steps.erase(steps.begin());
     }
+    const bool launcher = launcherButton != 0;
     ResolvedCommand target;
     if (!ResolveCommandName(command, target)) {
         std::fprintf(stderr, "zvhost: '%s' is not a command name\n", command.c_str());
@@ -131,7 +149,7 @@ int RunCommand(const CommandLine& cl)
 
     // A short name is the plug-ins' to say; otherwise the command is an item's internal name.
     std::string listFailure;
-    AIMenuItemHandle item = host.FindCommand(command, &listFailure);
+    AIMenuItemHandle item = host.FindCommand(launcher ? std::string(kLauncherCommand) : command, &listFailure);
     if (!item) item = host.FindMenuItem(target.keyName, target.occurrence);
     // A plug-in that could not say which commands it has may have had this one: that is its
     // failure, told as an error, not the user's mistake.
@@ -144,6 +162,21 @@ int RunCommand(const CommandLine& cl)
         bool failedStart = false;
         for (const auto& p : host.Plugins()) failedStart = failedStart || p->startError;
         if (!failedStart && !host.GetTranscript().HasErrorAlert()) {
+            host.ShutdownPlugins();
+            return 2;
+        }
+    } else if (launcher) {
+        host.GetTranscript().AddNote("command", item->keyName);
+        host.GetTranscript().AddNote("launcherButton", launcherButton);
+        _AIPanel* panel = nullptr;
+        for (const auto& p : host.Panels())
+            if (p->plugin == item->plugin) panel = p.get();
+        if (!panel) {
+            // The plug-in could not make its panel when it started (it tells no one then): the
+            // run fails as a command that could not start, and the document is still saved.
+            host.ShowAlert(AlertKind::Error, "The launcher panel could not be made: its buttons cannot be pressed.");
+        } else if (HostError err = PressPanelButton(panel, launcherButton)) {
+            ReportError(err);
             host.ShutdownPlugins();
             return 2;
         }

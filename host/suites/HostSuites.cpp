@@ -45,6 +45,7 @@ void RegisterHostSuites(Host& host)
     RegisterActionManagerSuite(registry);
     RegisterCommandManagerSuite(registry);
     RegisterEnvelopeSuite(registry);
+    RegisterContextSuite(registry);
     RegisterHostCommands(host);
     RegisterPathOperations(host);
     host.SetBasicSuite(HostBasicSuite());

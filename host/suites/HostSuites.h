@@ -53,6 +53,7 @@ void RegisterExpandSuite(SuiteRegistry& registry);
 void RegisterActionManagerSuite(SuiteRegistry& registry);
 void RegisterCommandManagerSuite(SuiteRegistry& registry);
 void RegisterEnvelopeSuite(SuiteRegistry& registry);
+void RegisterContextSuite(SuiteRegistry& registry);
 // The host's commands (AICommandManager.h), which need the document-side layers.
 void RegisterHostCommands(Host& host);
 // The host's own path operations (PathOperations.cpp): the offset action event and the menu item

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
@@ -18,7 +19,7 @@ namespace {
 
 // Layout and paint requests are handled over a few iterations of the event loop; let them run
 // so the picture shows the dialog as a person would see it.
-void LetLayoutFinish(wxDialog* dialog)
+void LetLayoutFinish(wxTopLevelWindow* dialog)
 {
     dialog->Refresh();
     dialog->Update();
@@ -31,7 +32,7 @@ void LetLayoutFinish(wxDialog* dialog)
 
 // The dialog's widgets drawn by the toolkit into memory: independent of what else is on the
 // screen (stacking, other windows, a screen that is not being composited).
-bool DrawDialog(wxDialog* dialog, wxImage& out)
+bool DrawDialog(wxTopLevelWindow* dialog, wxImage& out)
 {
     GtkWidget* widget = static_cast<GtkWidget*>(dialog->GetHandle());
     if (!widget || !gtk_widget_get_realized(widget)) return false;
@@ -87,7 +88,7 @@ wxImage CaptionBar(const wxString& title, int width)
 
 namespace zvhost {
 
-HostError SaveDialogPicture(wxDialog* dialog, const std::string& pngPath)
+HostError SaveDialogPicture(wxTopLevelWindow* dialog, const std::string& pngPath)
 {
     if (!dialog || !dialog->IsShown())
         return HostError{ErrorKind::NotFound, "there is no dialog on the screen to take a picture of"};

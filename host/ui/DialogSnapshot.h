@@ -4,13 +4,13 @@
 
 #include "base/HostError.h"
 
-class wxDialog;
+class wxTopLevelWindow;
 
 namespace zvhost {
 
 // Lets the dialog finish painting, copies it from the screen and writes it as a PNG file with
 // a title bar showing the dialog's caption (the window manager's frame is not part of the
 // window). A failure's message names the file.
-HostError SaveDialogPicture(wxDialog* dialog, const std::string& pngPath);
+HostError SaveDialogPicture(wxTopLevelWindow* dialog, const std::string& pngPath);
 
 }  // namespace zvhost

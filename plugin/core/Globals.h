@@ -12,6 +12,7 @@ struct Globals {
         MenuSetting, MenuMultiLayer, Menu25DOutput, MenuBraille, MenuTaper, MenuWatermark;
     AINotifierHandle NotifierAppStarted, NotifierDocOpened;
     AIPanelRef LauncherPanel;
+    SPAccessRef LauncherAccess;  // the plug-in's access record, taken when the panel is made
     SPBasicSuite* BasicSuite;
     char Language[64];
     char* MessageTable;  // array of MessageEntry (640 bytes each)

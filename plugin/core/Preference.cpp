@@ -44,6 +44,15 @@ ASErr GetFloatPreference(const char* key, float* value)
     return error;
 }
 
+ASErr GetFloatPreferenceWithDefault(const char* key, float* value, float fallback, float min, float max)
+{
+    ASErr error = GetFloatPreference(key, value);
+    if (error == kNotFoundErr) error = kNoErr;
+    if (error) return error;
+    if (!(*value >= min && *value <= max)) *value = fallback;
+    return kNoErr;
+}
+
 ASErr PutFloatPreference(const char* key, float value)
 {
     if (!sAIPreference) return kSuiteNotFoundErr;

@@ -13,6 +13,10 @@ ASErr PutIntegerPreference(const char* key, ai::int32 value);
 // The current value is passed in (widened to double); only a successful read changes *value.
 ASErr GetFloatPreference(const char* key, float* value);
 ASErr PutFloatPreference(const char* key, float value);
+// Reads like GetFloatPreference; then a value below `min` or above `max` becomes `fallback`. A key
+// that was never stored is no error: *value keeps what it held (the start-up value), checked the
+// same way. Other read errors are returned with *value unchanged.
+ASErr GetFloatPreferenceWithDefault(const char* key, float* value, float fallback, float min, float max);
 // Reads a string into a buffer of `capacity` bytes; a longer stored string is cut to fit.
 // A failed read leaves the buffer as it was.
 ASErr GetStringPreference(const char* key, char* value, size_t capacity);

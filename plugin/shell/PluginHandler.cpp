@@ -17,6 +17,7 @@
 #include "core/StringUtils.h"
 #include "core/Suites.h"
 #include "dialogs/Dialogs.h"
+#include "shell/LauncherPanel.h"
 #include "shell/MenuHandler.h"
 #include "shell/ToolTable.h"
 
@@ -72,10 +73,7 @@ ASErr pluginStartup(SPInterfaceMessage* message)
 
 ASErr pluginShutdown(SPInterfaceMessage*)
 {
-    if (g && g->LauncherPanel && sAIPanel) {
-        sAIPanel->Destroy(g->LauncherPanel);
-        g->LauncherPanel = nullptr;
-    }
+    DestroyLauncherPanel();
     StopWidgetLibrary();
     ForgetToolMenuItems();
     return kNoErr;

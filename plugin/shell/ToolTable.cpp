@@ -7,11 +7,13 @@
 #include "core/Suites.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/Dialogs.h"
+#include "shell/LauncherPanel.h"
 #include "shell/MenuHandler.h"
 #include "tools/cutline/ConvertCutline.h"
 #include "tools/eps/ZelvaneEPS.h"
 #include "tools/extractframe/ExtractFrame.h"
 #include "tools/subtract/SubtractArea.h"
+#include "tools/taper/Taper.h"
 
 namespace {
 
@@ -105,9 +107,9 @@ const ToolRow kTools[] = {
      ZV_SETTINGS(kSettingSettings), nullptr},
     {"launcher", "Zelvane Launcher", "<kLauncherDlgCaption>", kToolPalettesMenuGroup, kPaletteItem,
      &Globals::MenuLauncher, [](const SPMessageData*) { ToggleLauncherPanel(); }, kLauncherDialogID, ZV_NO_SETTINGS,
-     nullptr},
-    {"taper", nullptr, nullptr, nullptr, 0, &Globals::MenuTaper, nullptr, kTaperDialogID, ZV_SETTINGS(kTaperSettings),
-     nullptr},
+     CreateLauncherDialog},
+    {"taper", nullptr, nullptr, nullptr, 0, &Globals::MenuTaper, [](const SPMessageData*) { taper::TaperMain(); },
+     kTaperDialogID, ZV_SETTINGS(kTaperSettings), nullptr},
 };
 
 #undef ZV_SETTINGS

@@ -164,7 +164,7 @@ TEST_F(Dialogs, SnapshotsOfEveryLayout)
     const std::vector<std::string> expected = {"04-sProgressDlg.png",    "10-sLauncherDlg.png", "16-sAboutDlg.png",
                                                "31-sExtractFrameDlg.png", "34-sSettingDlg.png", "36-sLayerSelectDlg.png",
                                                "37-s25DZVOutputDlg.png",  "38-sBrailleDlg.png", "39-sTaperDlg.png",
-                                               "40-sWatermarkDlg.png"};
+                                               "40-sWatermarkDlg.png",    "panel-ZelvaneTools_Launcher_Dialog.png"};
     for (const char* locale : {"en_US", "ja_JP"}) {
         SCOPED_TRACE(locale);
         std::string dir = fDir + "/" + locale;
@@ -181,6 +181,10 @@ TEST_F(Dialogs, SnapshotsOfEveryLayout)
         EXPECT_EQ(png.compare(1, 3, "PNG"), 0);
         EXPECT_EQ(be32(16), 500u) << "width";
         EXPECT_GT(be32(20), 200u) << "height: the dialog and its caption bar";
+        // The launcher panel: two rows of eight buttons, 210 points wide.
+        png = ReadFile(dir + "/panel-ZelvaneTools_Launcher_Dialog.png");
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(be32(16), 210u) << "width";
     }
 }
 

@@ -149,6 +149,12 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         // Each declared spot colour has a plate with ink on it.
         std::string text = ReadFile(eps);
         std::vector<std::string> spots = CustomColorsOf(text);
+        // Every sample but the plain process-colour artwork (the badge and the cup label) has
+        // special inks.
+        const std::string name = sample.substr(sample.rfind('/') + 1);
+        if (name != "badge.json" && name != "cup.json") {
+            EXPECT_FALSE(spots.empty()) << "no special ink";
+        }
         withSpots += !spots.empty();
         std::map<std::string, Plate> plates;
         ASSERT_EQ(SeparateEps(Gs(), eps, dir, 36, plates), "");
@@ -174,8 +180,7 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         EXPECT_LE(drawn[2], declared[2] + 0.5);
         EXPECT_LE(drawn[3], declared[3] + 0.5);
     }
-    // The samples with special inks (all but the plain sticker artwork) were checked above.
-    EXPECT_GE(withSpots, samples.size() - 1);
+    EXPECT_GE(withSpots, samples.size() - 2);
 }
 
 TEST(EpsGhostscript, ConvertRefusesWhatItCannotDo)

@@ -83,6 +83,8 @@ const std::vector<FaultCommand>& FaultCommands()
         {"extract-frame", {"extract-frame", "--select", "all", "--press", "1"}, "ExtractFrameOffset", true, true},
         {"cutline", {"cutline", "--select", "all"}, "", false, true},
         {"subtract", {"subtract", "--select", "layer:Artwork", "--select", "layer:White"}, "", false, true},
+        {"taper", {"taper", "--select", "name:sun", "--select", "name:medal", "--set", "8=90", "--press", "1"},
+         "TaperDiameterUpper", true, true},
     };
     return commands;
 }

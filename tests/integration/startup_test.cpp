@@ -71,9 +71,11 @@ TEST_F(PluginInHost, StartupBuildsMenusNotifiersAndNames)
     ASSERT_NE(g->NotifierDocOpened, nullptr);
     EXPECT_EQ(g->NotifierDocOpened->name, "Zelvane Open Document");
 
-    // Outside a message the plug-in holds only the two block suites its globals came from.
-    EXPECT_EQ(fHost->Suites().TotalAcquired(), 2);
-    EXPECT_EQ(gAcquireCount, 0);
+    // Outside a message the plug-in holds the two block suites its globals came from and, for the
+    // launcher panel, whose buttons run outside any message, one acquisition of its suites.
+    ASSERT_NE(g->LauncherPanel, nullptr);
+    EXPECT_EQ(gAcquireCount, 1);
+    EXPECT_GT(fHost->Suites().TotalAcquired(), 2);
     // The plug-in runs in the "C" locale between messages.
     EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
 }
@@ -106,19 +108,16 @@ TEST_F(PluginInHost, UnknownMenuItemDoesNothing)
 TEST_F(PluginInHost, LauncherItemTogglesAndChecksThePanel)
 {
     ASSERT_EQ(StartHost(), kNoErr);
-    // The launcher panel is made when the application has started; until the panel code exists
-    // there is none, and the launcher item must then leave everything alone.
-    if (!g->LauncherPanel) {
+    // The launcher panel is made, hidden, when the application has started.
+    ASSERT_NE(g->LauncherPanel, nullptr);
+    EXPECT_EQ(g->LauncherPanel->id.as_UTF8(), "ZelvaneTools Launcher Dialog");
+    EXPECT_FALSE(g->LauncherPanel->shown);
+    for (bool shown : {true, false}) {
         EXPECT_EQ(RunMenu("Zelvane Launcher"), kNoErr);
+        EXPECT_EQ(g->LauncherPanel->shown, shown);
         EXPECT_EQ(fHost->UpdateMenuItem(g->MenuLauncher), kNoErr);
-        EXPECT_FALSE(g->MenuLauncher->checked);
-        return;
+        EXPECT_EQ(g->MenuLauncher->checked, shown);
     }
-    bool before = g->LauncherPanel->shown;
-    EXPECT_EQ(RunMenu("Zelvane Launcher"), kNoErr);
-    EXPECT_NE(g->LauncherPanel->shown, before);
-    EXPECT_EQ(fHost->UpdateMenuItem(g->MenuLauncher), kNoErr);
-    EXPECT_EQ(g->MenuLauncher->checked, g->LauncherPanel->shown);
 }
 
 TEST_F(PluginInHost, UnloadAndReloadKeepTheGlobalRecord)
