@@ -30,6 +30,17 @@ std::string FileSafe(const char* name)
     return out.empty() ? std::string("layout") : out;
 }
 
+// Gives a picture written under a temporary name its final name and lists it.
+bool PlacePicture(const std::string& pending, const std::string& target)
+{
+    if (std::rename(pending.c_str(), target.c_str()) != 0) {
+        std::fprintf(stderr, "zvhost: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::printf("%s\n", target.c_str());
+    return true;
+}
+
 }  // namespace
 
 int DialogsCommand(const CommandLine& cl)
@@ -95,13 +106,7 @@ int DialogsCommand(const CommandLine& cl)
                 ++failed;
                 continue;
             }
-            if (std::rename(pending.c_str(), target.c_str()) != 0) {
-                std::fprintf(stderr, "zvhost: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
-                ++failed;
-                continue;
-            }
-            std::printf("%s\n", target.c_str());
-            ++written;
+            (PlacePicture(pending, target) ? written : failed) += 1;
         }
         // The plug-in's floating panels, as they look when shown.
         for (const auto& panel : host.Panels()) {
@@ -114,13 +119,7 @@ int DialogsCommand(const CommandLine& cl)
                 ++failed;
                 continue;
             }
-            if (std::rename(pending.c_str(), target.c_str()) != 0) {
-                std::fprintf(stderr, "zvhost: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
-                ++failed;
-                continue;
-            }
-            std::printf("%s\n", target.c_str());
-            ++written;
+            (PlacePicture(pending, target) ? written : failed) += 1;
         }
     }
     std::fflush(stdout);

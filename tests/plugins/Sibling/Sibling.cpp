@@ -6,16 +6,11 @@
 #include "AIMenu.h"
 #include "AIUser.h"
 #include "SPBasic.h"
+#include "TestPlugin.h"
 
 namespace {
 AIMenuItemHandle gItem = nullptr;
-
-template <class Suite>
-Suite* Acquire(SPBasicSuite* basic, const char* name, int version)
-{
-    const void* s = nullptr;
-    return basic->AcquireSuite(name, version, &s) == kNoErr ? (Suite*)s : nullptr;
-}
+using testplugin::Acquire;
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) ASErr PluginMain(const char* caller, const char* selector,
