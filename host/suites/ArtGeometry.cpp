@@ -117,11 +117,13 @@ ArtObject* PlaceRegion(Document* doc, const geom::Region& region, AIPathStyle st
 {
     if (region.contours.empty()) return nullptr;
     style.evenodd = false;
+    // Fresh objects: a revert removes them whole, so their fields need no journal (which would
+    // keep a copy of every style and path until the message ends).
     auto fill = [&](ArtObject* art, const geom::Contour& contour) {
         PathArt* path = static_cast<PathArt*>(art);
-        doc->SetSegments(path, contour.segments);
-        doc->Set(path->closed, contour.closed);
-        doc->SetStyle(path, style);
+        path->segments = contour.segments;
+        path->closed = contour.closed;
+        path->style = style;
     };
     ArtObject* made = nullptr;
     if (region.contours.size() == 1) {
@@ -138,8 +140,8 @@ ArtObject* PlaceRegion(Document* doc, const geom::Region& region, AIPathStyle st
             fill(member, contour);
         }
     }
-    Document::Walk(made, [doc](ArtObject* a) {
-        doc->SetAttributes(a, kArtSelected, kArtSelected);
+    Document::Walk(made, [](ArtObject* a) {
+        a->attributes |= kArtSelected;
         return true;
     });
     return made;
