@@ -47,15 +47,16 @@ json Circle(double cx, double cy, double r)
               point(cx, cy - r, cx + k, cy - r, cx - k, cy - r), point(cx - r, cy, cx - r, cy - k, cx - r, cy + k)}}};
 }
 
-// A "Design" layer holding `art`, on one artboard (or two).
-std::string Document(json art, int artboards = 1)
+// A "Design" layer holding `art`, on one artboard (or two). (A vector: a braced list of one json
+// value would be that value itself, not an array of it.)
+std::string Document(const std::vector<json>& art, int artboards = 1)
 {
     json boards = json::array();
     for (int i = 0; i < artboards; ++i) boards.push_back({i * 1000, 1000, i * 1000 + 900, 0});
     return json{{"format", "zvdoc"},
                 {"version", 1},
                 {"artboards", boards},
-                {"layers", {{{"title", "Design"}, {"art", art}}}}}
+                {"layers", json::array({json{{"title", "Design"}, {"art", json(art)}}})}}
         .dump();
 }
 
