@@ -124,6 +124,9 @@ void DescribeItems(wxWindow* parent, nlohmann::json& items)
                 item["text"] = Utf8(text->GetValue());
             } else if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
                 item["text"] = Utf8(combo->GetValue());
+                nlohmann::json entries = nlohmann::json::array();
+                for (unsigned i = 0; i < combo->GetCount(); ++i) entries.push_back(Utf8(combo->GetString(i)));
+                item["entries"] = entries;
             } else if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(w)) {
                 item["text"] = Utf8(spin->GetTextValue());
             } else if (!w->GetLabel().empty()) {

@@ -248,7 +248,11 @@ ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const Bounds
         Exception(sAIPath->SetPathClosed(path, true));
         AIPathStyle style{};
         Exception(sAIPathStyle->GetPathStyle(path, &style));
-        if (options.white) {
+        if (options.fill) {
+            style.fillPaint = true;
+            style.fill.color = *options.fill;
+            style.strokePaint = false;
+        } else if (options.white) {
             PaintWhite(style);
         } else {
             style.fillPaint = false;

@@ -53,13 +53,15 @@ struct BoundsPathOptions {
     bool select = false;
     // Filled white (PaintWhite) instead of unpainted.
     bool white = false;
+    // Filled with this colour and not stroked, instead of unpainted (takes precedence over white).
+    const AIColor* fill = nullptr;
 };
 
 // Paints a style's fill white (four-colour 0, 0, 0, 0) and its stroke not at all, keeping the rest:
 // the paint that covers what lies below it on every plate.
 void PaintWhite(AIPathStyle& style);
 
-// A closed rectangle on `rect` in `layer`, unpainted unless `options.white`.
+// A closed rectangle on `rect` in `layer`, unpainted unless `options` paints it.
 ASErr CreateBoundsPath(AILayerHandle layer, const AIRealRect& rect, const BoundsPathOptions& options = {});
 
 }  // namespace art

@@ -29,6 +29,17 @@ ASErr GetIntegerPreference(const char* key, ai::int32* value)
     return error;
 }
 
+ASErr GetIntegerPreferenceWithDefault(const char* key, ai::int32* value, ai::int32 fallback, ai::int32 min,
+                                      ai::int32 max)
+{
+    ai::int32 stored = fallback;
+    ASErr error = GetIntegerPreference(key, &stored);
+    if (error == kNotFoundErr) error = kNoErr;
+    if (error) return error;
+    *value = stored >= min && stored <= max ? stored : fallback;
+    return kNoErr;
+}
+
 ASErr PutIntegerPreference(const char* key, ai::int32 value)
 {
     if (!sAIPreference) return kSuiteNotFoundErr;

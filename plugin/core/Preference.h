@@ -17,6 +17,10 @@ ASErr PutFloatPreference(const char* key, float value);
 // that was never stored is no error: *value keeps what it held (the start-up value), checked the
 // same way. Other read errors are returned with *value unchanged.
 ASErr GetFloatPreferenceWithDefault(const char* key, float* value, float fallback, float min, float max);
+// Reads an integer; a key that was never stored, or a stored value below `min` or above `max`,
+// gives `fallback`. Other read errors are returned with *value unchanged.
+ASErr GetIntegerPreferenceWithDefault(const char* key, ai::int32* value, ai::int32 fallback, ai::int32 min,
+                                      ai::int32 max);
 // Reads a string into a buffer of `capacity` bytes; a longer stored string is cut to fit.
 // A failed read leaves the buffer as it was.
 ASErr GetStringPreference(const char* key, char* value, size_t capacity);

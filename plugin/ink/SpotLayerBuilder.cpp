@@ -11,6 +11,24 @@
 #include "core/ExceptionFrame.h"
 #include "core/Suites.h"
 
+namespace ink {
+
+AICustomColorHandle DefineSpotColor(const char* name, const AIFourColorStyle& cmyk)
+{
+    AICustomColor def{};
+    def.kind = kCustomFourColor;
+    def.f = cmyk;
+    def.flag = kCustomSpotColor;
+    ai::UnicodeString uname(name);
+    AICustomColorHandle handle = nullptr;
+    Exception(sAICustomColor->GetCustomColorByName(uname, &handle));
+    if (handle) Exception(sAICustomColor->SetCustomColor(handle, &def));
+    else Exception(sAICustomColor->NewCustomColor(&def, uname, &handle));
+    return handle;
+}
+
+}  // namespace ink
+
 namespace {
 
 bool IsClippingGroup(AIArtHandle art)
@@ -49,15 +67,8 @@ ASErr SetHSTEMStyle(const char* name, double black, AIPathStyle* out, const AIPa
                     bool strokeFlag)
 {
     return RunInErrorFrame([&] {
-        AICustomColor def{};
-        def.kind = kCustomFourColor;
-        def.f = {0, 0, 0, black};
-        def.flag = kCustomSpotColor;
         ai::UnicodeString uname(name);
-        AICustomColorHandle handle = nullptr;
-        Exception(sAICustomColor->GetCustomColorByName(uname, &handle));
-        if (handle) Exception(sAICustomColor->SetCustomColor(handle, &def));
-        else Exception(sAICustomColor->NewCustomColor(&def, uname, &handle));
+        AICustomColorHandle handle = ink::DefineSpotColor(name, AIFourColorStyle{0, 0, 0, black});
 
         AIColor E{};
         E.kind = kCustomColor;

@@ -16,3 +16,11 @@ ASErr getClippingArt(AIArtHandle art, AIArtHandle* result);
 // wherever `in` has a spot colour, for the fill and/or the stroke.
 ASErr SetHSTEM01Style(AIPathStyle* out, AIPathStyle in, unsigned char fillFlag, unsigned char strokeFlag);
 ASErr SetHSTEM02Style(AIPathStyle* out, AIPathStyle in, unsigned char fillFlag, unsigned char strokeFlag);
+
+namespace ink {
+
+// The document's spot colour `name` with the alternate `cmyk`: made when there is none of that
+// name, otherwise brought back to this definition (a user may have changed it). Raised on failure.
+AICustomColorHandle DefineSpotColor(const char* name, const AIFourColorStyle& cmyk);
+
+}  // namespace ink

@@ -12,6 +12,8 @@
 #include "tools/cutline/ConvertCutline.h"
 #include "tools/eps/ZelvaneEPS.h"
 #include "tools/extractframe/ExtractFrame.h"
+#include "tools/multilayer/MultiLayer.h"
+#include "tools/relief/Relief.h"
 #include "tools/subtract/SubtractArea.h"
 #include "tools/taper/Taper.h"
 
@@ -95,11 +97,11 @@ const ToolRow kTools[] = {
     {"subtract", "Zelvane Subtract", "<kSubtractMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuSubtract, [](const SPMessageData*) { subtract::SubtractArea(); }, 0, ZV_NO_SETTINGS, nullptr},
     {"multilayer", "Zelvane MultiLayer", "<kCreateWhiteBlackCaptionn>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuMultiLayer, nullptr, kLayerSelectDialogID, ZV_SETTINGS(kMultiLayerSettings), nullptr},
+     &Globals::MenuMultiLayer, [](const SPMessageData*) { multilayer::MultiLayerMain(); }, kLayerSelectDialogID, ZV_SETTINGS(kMultiLayerSettings), nullptr},
     {"braille", "Zelvane Braille", "<kBrailleDlgCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuBraille, nullptr, kBrailleDialogID, ZV_SETTINGS(kBrailleSettings), nullptr},
     {"relief", "Zelvane 2.5D ZV Output", "<k25DZVOutputCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::Menu25DOutput, nullptr, k25DOutputDialogID, ZV_SETTINGS(kReliefSettings), nullptr},
+     &Globals::Menu25DOutput, [](const SPMessageData*) { relief::ZVOutput25DMain(); }, k25DOutputDialogID, ZV_SETTINGS(kReliefSettings), nullptr},
     {"watermark", "Zelvane Watermark", "<kWatermarkCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuWatermark, nullptr, kWatermarkDialogID, ZV_SETTINGS(kWatermarkSettings), nullptr},
     {"setting", "Zelvane MultiLayer", "<kSettingMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,

@@ -85,6 +85,10 @@ const std::vector<FaultCommand>& FaultCommands()
         {"subtract", {"subtract", "--select", "layer:Artwork", "--select", "layer:White"}, "", false, true},
         {"taper", {"taper", "--select", "name:sun", "--select", "name:medal", "--set", "8=90", "--press", "1"},
          "TaperDiameterUpper", true, true},
+        {"relief",
+         {"relief", "--select", "name:medal", "--set", "7=on", "--press", "1", "--output", "{out}/label.eps"},
+         "25DZVOutputShape", true},
+        {"multilayer", {"multilayer", "--set", "6=on", "--press", "1"}, "", true, true},
     };
     return commands;
 }

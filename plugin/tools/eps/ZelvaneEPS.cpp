@@ -149,11 +149,12 @@ bool LayerFileName(char* out, size_t capacity, const char* stem, int layerCount,
     return n >= 0 && (size_t)n < capacity;
 }
 
-void WriteLayeredEps()
+void WriteLayeredOutput(const LayeredOutput& job)
 {
+    SpotColorState& state = *job.state;
     LayerFlags flags;
     ASErr err = RunInErrorFrame([&] {
-        Exception(Initialize(sEpsState));
+        Exception(Initialize(state));
         flags.Save();
         AIRealRect bounds{};
         Exception(art::GetMaxBounds(&bounds, kMeasureEverything));
@@ -164,7 +165,7 @@ void WriteLayeredEps()
         ink::GetCurrentDateTime(&h, &m, &s);
         char stamp[24];
         std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", (int)h, (int)m, (int)s);
-        Exception(GetColorNums(sEpsState));
+        Exception(GetColorNums(state, job.selectedCount));
 
         char chosen[kPathCapacity];
         if (!ink::PutFileDialog(Tag2Msg("<kFileOutMsg>"), defaultName.c_str(), chosen, sizeof chosen)) return;
@@ -173,22 +174,20 @@ void WriteLayeredEps()
         // (made in the same second), which is not overwritten. Checked for every file first, so
         // that nothing is written; the host refuses a name taken while the files are written.
         std::vector<std::string> names;
-        for (ai::int32 n = 0; n < sEpsState.layerCount; ++n) {
+        for (ai::int32 n = 0; n < state.layerCount; ++n) {
             char name[kPathCapacity];
-            if (!LayerFileName(name, sizeof name, chosen, sEpsState.layerCount, stamp, n + 1,
-                               sEpsState.layerType[n].code))
-                Exception(kErrOutputPath);
+            if (!job.fileName(name, sizeof name, chosen, stamp, n)) Exception(kErrOutputPath);
             ink::RefuseTakenOutputName(name);
             names.push_back(name);
         }
         SelectEpsFormat();
-        for (ai::int32 n = 0; n < sEpsState.layerCount; ++n) {
-            const LayerPlanEntry& entry = sEpsState.layerType[n];
+        for (ai::int32 n = 0; n < state.layerCount; ++n) {
+            const LayerPlanEntry& entry = state.layerType[n];
             const char* name = names[(size_t)n].c_str();
             AILayerHandle boundsLayer = nullptr;
             Exception(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &boundsLayer));
             Exception(art::CreateBoundsPath(boundsLayer, bounds));
-            Exception(MakeSpotLayer(sEpsState, entry.type));
+            Exception(job.buildLayer(entry.type));
             WriteEps(name);
             Exception(sAIUndo->UndoChanges());
             flags.Restore();
@@ -200,12 +199,24 @@ void WriteLayeredEps()
         }
     });
     ErrorAlertUnlessSilent(err);
-    EmptyPlan();
     if (sAIUndo) sAIUndo->UndoChanges();
     // The revert does not cover the layer flags; a failure in the middle of the layer loop would
     // otherwise leave the document's layers hidden.
     flags.Restore();
     flags.Release();
+}
+
+void WriteLayeredEps()
+{
+    LayeredOutput job;
+    job.state = &sEpsState;
+    job.fileName = [](char* out, size_t capacity, const char* stem, const char* stamp, int index) {
+        return LayerFileName(out, capacity, stem, sEpsState.layerCount, stamp, index + 1,
+                             sEpsState.layerType[index].code);
+    };
+    job.buildLayer = [](ai::int32 type) { return MakeSpotLayer(sEpsState, type); };
+    WriteLayeredOutput(job);
+    EmptyPlan();
 }
 
 void WriteSingleEps()
