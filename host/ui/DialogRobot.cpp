@@ -211,6 +211,7 @@ std::string DialogStepOption(const DialogStep& step)
 {
     if (step.kind == DialogStep::Press) return "--press " + std::to_string(step.item);
     if (step.kind == DialogStep::Snapshot) return "snapshot " + step.value;
+    if (step.kind == DialogStep::Call) return step.option;
     return "--set " + std::to_string(step.item) + "=" + step.value;
 }
 
@@ -512,8 +513,22 @@ DialogStep SnapshotStep(const std::string& pngPath)
     return s;
 }
 
+DialogStep CallStep(std::function<void()> call, const std::string& what)
+{
+    DialogStep s;
+    s.kind = DialogStep::Call;
+    s.call = std::move(call);
+    s.option = what;
+    return s;
+}
+
 std::string DialogRobot::Apply(wxDialog* dialog, const DialogStep& step, std::string& outcome)
 {
+    if (step.kind == DialogStep::Call) {
+        if (step.call) step.call();
+        outcome = "ran";
+        return std::string();
+    }
     if (step.kind == DialogStep::Snapshot) {
         HostError problem = SaveDialogPicture(dialog, step.value);
         if (!problem) outcome = "saved " + step.value;

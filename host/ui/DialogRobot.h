@@ -7,6 +7,7 @@
 // cannot be applied, a dialog left open when the steps are used up, and a dialog still open after
 // the time-out are closed with the dialog's cancel item, so a batch run never waits for a person.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,11 +25,12 @@ namespace zvhost {
 class Transcript;
 
 struct DialogStep {
-    enum Kind { Set, Press, Snapshot };
+    enum Kind { Set, Press, Snapshot, Call };
     Kind kind = Press;
     int item = 0;          // window identifier of the control (the dialog item number)
     std::string value;     // Set: the value as given; Snapshot: the PNG file to write
     std::string option;    // the step as written on the command line, for messages: "--set 3=on"
+    std::function<void()> call;  // Call: run while the dialog is open
 };
 
 // Turns ("set", "ITEM=VALUE") / ("press", "ITEM") pairs into steps. A failure's message names
@@ -38,6 +40,9 @@ HostError ParseDialogSteps(const std::vector<std::pair<std::string, std::string>
 
 // A step that saves a picture of the open dialog as a PNG file.
 DialogStep SnapshotStep(const std::string& pngPath);
+// A step that runs `call` while the dialog is open: a program driving the host (a test) changes
+// the document under an open dialog, as another window of the application could. `what` names it.
+DialogStep CallStep(std::function<void()> call, const std::string& what);
 
 // The step as the command line writes it ("--set 3=on", "--press 1").
 std::string DialogStepOption(const DialogStep& step);
