@@ -33,7 +33,7 @@ json Layer(const char* title, std::vector<json> art, bool visible = true)
 
 std::string Document(std::vector<json> layers)
 {
-    return json{{"format", "zvdoc"}, {"version", 1}, {"artboards", {{0, 500, 500, 0}}}, {"layers", json(layers)}}.dump();
+    return json{{"format", "zvdoc"}, {"version", 1}, {"artboards", json::array({json::array({0, 500, 500, 0})})}, {"layers", json(layers)}}.dump();
 }
 
 std::string EnglishText(const std::string& key)

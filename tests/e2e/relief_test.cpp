@@ -354,7 +354,7 @@ TEST_F(Relief, RefusalsLeaveTheDocumentAsItWas)
         return art;
     };
     auto document = [](const json& layers) {
-        return json{{"format", "zvdoc"}, {"version", 1}, {"artboards", {{0, 100, 100, 0}}}, {"layers", layers}}.dump();
+        return json{{"format", "zvdoc"}, {"version", 1}, {"artboards", json::array({json::array({0, 100, 100, 0})})}, {"layers", layers}}.dump();
     };
     // A selected square inside a hidden group, a visible one not selected.
     const std::string hiddenGroup = document(json::array(
