@@ -85,6 +85,14 @@ Paths Execute(ClipperLib::Clipper& clipper, ClipperLib::ClipType op, ClipperLib:
 
 Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill)
 {
+    // Below this many contours one sweep is as quick as any division of the work.
+    constexpr size_t kSplitAbove = 256;
+    if (paths.size() > kSplitAbove) return NormalizeBySplitting(paths, fill);
+    return NormalizeInOneSweep(paths, fill);
+}
+
+Paths NormalizeInOneSweep(const Paths& paths, ClipperLib::PolyFillType fill)
+{
     if (paths.empty()) return {};
     ClipperLib::Clipper clipper;
     clipper.AddPaths(paths, ClipperLib::ptSubject, true);

@@ -52,6 +52,12 @@ Paths Execute(ClipperLib::Clipper& clipper, ClipperLib::ClipType op, ClipperLib:
 // shoelace area (counter-clockwise, y up), holes negative, so that every point inside has
 // winding 1.
 Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill);
+// Normalize() in one sweep of the clipper over all the polygons.
+Paths NormalizeInOneSweep(const Paths& paths, ClipperLib::PolyFillType fill);
+// Normalize() of many polygons that lie together (a sweep would hold the edges of a whole row of
+// them at every step): the plane is cut in two at the median of the polygons, each half is
+// normalized on its own, and only the contours that reach the cut are united again.
+Paths NormalizeBySplitting(const Paths& paths, ClipperLib::PolyFillType fill);
 Paths NormalizedRegion(const Region& region, CurvePoints* points = nullptr);
 
 ClipperLib::IntRect BoundsOf(const Paths& paths);
