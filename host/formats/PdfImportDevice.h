@@ -33,6 +33,13 @@ struct Outline {
     bool closed = false;
 };
 
+// One flat-colour piece of a shading the model has no gradient for: its outline in model
+// coordinates and its colour in the shading's colour space.
+struct ShadingPiece {
+    Outline outline;
+    GfxColor color;
+};
+
 class ImportDevice : public SplashOutputDev {
 public:
     // `slots`: the file's groups, then one for content outside any group ("Layer 1").
@@ -52,6 +59,13 @@ public:
     const std::string& Stopped() const { return fStopped; }
     // For the interpreter's abort check (its data is the device): true once the page is stopped.
     static bool AbortCheck(void* device) { return !static_cast<ImportDevice*>(device)->fStopped.empty(); }
+    // Shadings the model has no gradient for become pieces of flat colour, and the page's shadings
+    // together make at most this many: a small file that paints one shading thousands of times
+    // must not fill the memory. Each piece costs some kilobytes while the page is read and about
+    // half a kilobyte in the saved document, so the budget keeps both to tens of megabytes; it
+    // still holds dozens of full-grid function-based shadings or a mesh of a thousand patches at
+    // full detail (larger meshes are cut more coarsely, down to one piece per patch).
+    static constexpr long kMaxShadingPieces = 20000;
 
     // ---- OutputDev
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
@@ -72,6 +86,9 @@ public:
     bool useShadedFills(int type) override;
     bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
     bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
 
     void beginStringOp(GfxState* state) override;
     void endStringOp(GfxState* state) override;
@@ -152,6 +169,16 @@ private:
                        std::vector<AIGradientStop>& stops);
     void PaintGradient(GfxState* state, ai::int16 type, std::vector<AIGradientStop> stops, const AIGradientStyle& place,
                        const std::vector<Outline>& area);
+    // Shadings as pieces of flat colour (PdfImportShading.cpp).
+    void WarnShadingOnce(const std::string& message);
+    // Takes from the budget the pieces of a mesh of `elements` triangles or patches, each side of
+    // them cut as finely as fits (four ways at most): the cuts, or 0 when not even one piece
+    // each fits (the shading is then left out).
+    int TakeMesh(const char* kind, long long elements);
+    // Takes `count` pieces from the page's budget; false (and the first such shading named) when
+    // they do not fit.
+    bool TakeShadingPieces(const char* kind, long long count);
+    void PaintPieces(GfxState* state, GfxShading* shading, const std::vector<ShadingPiece>& pieces);
 
     Document& fDoc;
     Warnings& fWarnings;
@@ -169,6 +196,11 @@ private:
     std::string fStopped;
     int fTopSlot = -1;  // the slot whose layer is on top
     std::set<std::pair<int, int>> fInterleaved;
+
+    // Shadings as pieces of flat colour, on the page the device draws.
+    long long fShadingPieces = 0;          // made so far
+    bool fShadingLeftOut = false;          // a shading was left out for the budget (named once)
+    std::set<std::string> fShadingWarned;  // shading warnings given (each once a page)
 
     // The last filled object, for a stroke of the same path to join it.
     ArtObject* fLastFill = nullptr;

@@ -1,7 +1,8 @@
 // PDF import: colours (device, ICC by count, /Separation as spot custom colours), fill rules,
-// strokes, clips, optional content groups as layers, images, text as outlines, what cannot be
-// represented named in warnings, and damaged files refused with the file's name. The files are
-// written by tests/fixtures/pdf/make_fixtures.py.
+// strokes, clips, optional content groups as layers, images, text as outlines, shadings as
+// gradients or as a bounded number of flat-colour pieces, what cannot be represented named in
+// warnings, and damaged files refused with the file's name. The files are written by
+// tests/fixtures/pdf/make_fixtures.py.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -351,6 +352,141 @@ TEST(PdfImport, AxialShadingBecomesAGradientOthersAreNamed)
 
     EXPECT_TRUE(HasWarning(r.warnings, "function-based shading is imported as many paths")) << Joined(r.warnings);
     EXPECT_TRUE(HasWarning(r.warnings, "tiling pattern fill is imported as its 16 tiles")) << Joined(r.warnings);
+}
+
+namespace {
+
+// The filled paths in `art`, clipping paths left out.
+std::vector<const PathArt*> FilledPaths(const ArtObject* art)
+{
+    std::vector<const PathArt*> out;
+    Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
+        if (a->type == kPathArt) {
+            const auto* path = static_cast<const PathArt*>(a);
+            if (path->style.fillPaint && !path->style.clip) out.push_back(path);
+        }
+        return true;
+    });
+    return out;
+}
+
+// The path of `paths` whose anchors, joined by straight lines, enclose (x, y); null if none.
+const PathArt* PathAt(const std::vector<const PathArt*>& paths, double x, double y)
+{
+    for (const PathArt* path : paths) {
+        const std::vector<AIPathSegment>& s = path->segments;
+        if (s.empty()) continue;
+        bool inside = false;
+        for (size_t i = 0, j = s.size() - 1; i < s.size(); j = i++)
+            if ((s[i].p.v > y) != (s[j].p.v > y) &&
+                x < s[i].p.h + (y - s[i].p.v) * (s[j].p.h - s[i].p.h) / (s[j].p.v - s[i].p.v))
+                inside = !inside;
+        if (inside) return path;
+    }
+    return nullptr;
+}
+
+// A place on the page and the colour the shading has there: gray as ink (1 = black) in c[0] for
+// a gray shading, else red, green and blue.
+struct ColourAt {
+    double x, y;
+    double c[3];
+};
+
+void ExpectColourAt(const std::vector<const PathArt*>& pieces, const ColourAt& at, const std::string& what)
+{
+    std::string where = what + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+    const PathArt* piece = PathAt(pieces, at.x, at.y);
+    ASSERT_TRUE(piece) << where;
+    const AIColor& c = piece->style.fill.color;
+    // Each piece has one colour: within a piece the shading's own colour turns by up to this much.
+    const double tol = 0.125;
+    if (c.kind == kGrayColor) {
+        EXPECT_NEAR(c.c.g.gray, at.c[0], tol) << where;
+        return;
+    }
+    ASSERT_EQ(c.kind, kThreeColor) << where;
+    EXPECT_NEAR(c.c.rgb.red, at.c[0], tol) << where;
+    EXPECT_NEAR(c.c.rgb.green, at.c[1], tol) << where;
+    EXPECT_NEAR(c.c.rgb.blue, at.c[2], tol) << where;
+}
+
+}  // namespace
+
+// Function-based shadings and triangle and patch meshes, which the model has no gradient for,
+// become a bounded number of flat-colour paths with the shading's colours at their places, over
+// the area the shading covers (a shading much larger than its clip spends its paths inside it).
+TEST(PdfImport, ShadingsWithoutAGradientBecomeFlatColourPieces)
+{
+    Imported r = Import("shading_pieces.pdf");
+    ASSERT_TRUE(r.doc);
+    struct Case {
+        const char* what;
+        size_t group;      // the clipping group, front to back
+        size_t maxPieces;  // what the shading is cut into at most
+        AIRealRect bounds;
+        std::vector<ColourAt> samples;
+    };
+    const Case cases[] = {
+        {"function-based ramp", 3, 256, {10, 90, 90, 10},
+         {{12, 50, {0.975}}, {50.5, 50, {0.494}}, {88, 50, {0.025}}}},
+        {"free-form triangles", 2, 2 * 16, {110, 90, 190, 10},
+         {{113, 13, {0.925, 0.038, 0.038}},    // near the red corner
+          {180, 13, {0.088, 0.875, 0.038}},    // near the green one
+          {128, 34, {0.475, 0.225, 0.3}},      // inside the first triangle
+          {187, 87, {0.925, 0.963, 0.963}}}},  // near the white corner of the second
+        {"Coons patch", 1, 16, {210, 90, 290, 10},
+         {{215, 15, {0.938, 0.117, 0.063}},    // red corner
+          {215, 85, {0.063, 0.883, 0.063}},    // green
+          {285, 85, {0.063, 0.117, 0.938}},    // blue
+          {285, 15, {0.938, 0.883, 0.938}},    // white
+          {250, 50, {0.5, 0.5, 0.5}}}},        // the middle: a quarter of each
+        {"function-based ramp 1000 pt wide", 0, 256, {10, 150, 50, 110}, {{12, 112, {0.998}}, {48, 148, {0.962}}}},
+    };
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 4u) << Joined(r.warnings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(art[c.group]->type, kGroupArt);
+        std::vector<const PathArt*> pieces = FilledPaths(art[c.group]);
+        EXPECT_GE(pieces.size(), 4u);
+        EXPECT_LE(pieces.size(), c.maxPieces);
+        AIRealRect b = AnchorBounds(art[c.group]);  // the clip is the shading's own square, or inside it
+        ExpectRect(b, c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom, "clip");
+        AIRealRect covered{INFINITY, -INFINITY, -INFINITY, INFINITY};
+        for (const PathArt* piece : pieces) {
+            AIRealRect one = AnchorBounds(piece);
+            covered = {std::min(covered.left, one.left), std::max(covered.top, one.top),
+                       std::max(covered.right, one.right), std::min(covered.bottom, one.bottom)};
+        }
+        ExpectRect(covered, c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom, "pieces");
+        for (const ColourAt& at : c.samples) ExpectColourAt(pieces, at, c.what);
+    }
+    EXPECT_TRUE(HasWarning(r.warnings, "Coons patch mesh shading is imported as many paths")) << Joined(r.warnings);
+}
+
+// A page's shadings make at most 20000 flat-colour pieces together (the importer's budget): a
+// mesh too large for its full detail is cut more coarsely, and a shading painted hundreds of
+// times stops at the budget, the first one left out named in a warning.
+TEST(PdfImport, AShadingPaintedManyTimesStaysWithinTheBudget)
+{
+    Imported r = Import("shading_repeated.pdf");
+    ASSERT_TRUE(r.doc);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_GE(art.size(), 2u);
+    size_t total = FilledPaths(r.doc->Layers()[0]->group).size();
+    EXPECT_LE(total, 20000u);
+    // The lattice, at the back: its 3200 triangles at 16 pieces each would take 51200, so each is
+    // cut into 4; gray from black at the left to white at the right.
+    ASSERT_EQ(art.back()->type, kGroupArt);
+    std::vector<const PathArt*> lattice = FilledPaths(art.back());
+    EXPECT_EQ(lattice.size(), 3200u * 4);
+    ExpectColourAt(lattice, {3, 100, {1}}, "lattice");
+    ExpectColourAt(lattice, {297, 100, {0}}, "lattice");
+    // The repeated shading fills what is left, then is left out.
+    EXPECT_GT(total, lattice.size() + 256);
+    EXPECT_TRUE(HasWarning(r.warnings, "a function-based shading needing at least")) << Joined(r.warnings);
+    EXPECT_TRUE(HasWarning(r.warnings, "is left out")) << Joined(r.warnings);
 }
 
 TEST(PdfImport, CropBoxAndRotationGiveThePageAsShown)
