@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -712,11 +713,16 @@ HostError RenderPng(const Document& doc, const std::string& path, const RenderOp
         return HostError{ErrorKind::BadInput, context + "the resolution must be positive"};
     double wPx = options.width > 0 ? options.width : std::ceil(wPt * scale - 1e-9);
     double hPx = std::ceil(hPt * scale - 1e-9);
+    // A side may be far beyond any integer (art at 1e300 pt): it is named as a number, not converted.
+    auto pixels = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", std::min(v, 1e18));
+        return std::string(v > 1e18 ? "more than " : "") + text;
+    };
     if (wPx > kMaxRenderPixels || hPx > kMaxRenderPixels)
-        return HostError{ErrorKind::BadInput,
-                         context + "the picture would be " + std::to_string((long long)wPx) + " × " +
-                             std::to_string((long long)hPx) + " pixels (at most " + std::to_string(kMaxRenderPixels) +
-                             " on a side); choose a lower --dpi"};
+        return HostError{ErrorKind::BadInput, context + "the picture would be " + pixels(wPx) + " × " + pixels(hPx) +
+                                                  " pixels (at most " + std::to_string(kMaxRenderPixels) +
+                                                  " on a side); choose a lower --dpi"};
     int w = wPx < 1 ? 1 : (int)wPx, h = hPx < 1 ? 1 : (int)hPx;
     int bandRows = options.bandRows > 0 ? options.bandRows : (int)std::max<size_t>(16, kBandPixels / (size_t)w);
     if (bandRows > h) bandRows = h;

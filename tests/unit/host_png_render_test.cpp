@@ -408,3 +408,27 @@ TEST(RenderBands, ABrokenImageFailsThePictureWhereverItLies)
         EXPECT_EQ(Names(dir), std::vector<std::string>{});
     }
 }
+
+TEST(RenderBands, APictureTooLargeIsRefusedNamingItsSize)
+{
+    std::string dir = TempDir();
+    struct Case {
+        const char* right;
+        const char* size;
+    } cases[] = {{"1e6", "13888889 × 11000 pixels"}, {"1e20", "more than 1000000000000000000 × 11000 pixels"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        HostError error;
+        auto doc = ReadNativeDocumentText(
+            std::string(R"({"format": "zvdoc", "version": 1, "layers": [{"title": "L", "art": [{"type": "path",
+            "closed": true, "style": {"fill": {"gray": 0}}, "segments": [{"p": [0, 0]}, {"p": [)") +
+                c.right + R"(, 0]}, {"p": [)" + c.right + R"(, 100]}]}]}]})",
+            dir + "/doc.json", error);
+        ASSERT_TRUE(doc) << error;
+        RenderOptions options;
+        options.dpi = 1000;
+        HostError result = RenderPng(*doc, dir + "/out.png", options);
+        EXPECT_EQ(result.kind, ErrorKind::BadInput);
+        EXPECT_NE(result.message.find("the picture would be " + std::string(c.size)), std::string::npos) << result;
+    }
+}
