@@ -5,6 +5,8 @@
 
 #include <wx/datetime.h>
 
+#include "AIDocument.h"
+#include "AIFileFormat.h"
 #include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
@@ -13,6 +15,42 @@
 #include "core/platform/FileSystem.h"
 
 namespace ink {
+
+namespace {
+
+const char kEpsFormatName[] = "Adobe Illustrator EPSF";
+
+}  // namespace
+
+std::string DocumentFileStem()
+{
+    ai::FilePath file;
+    Exception(sAIDocument->GetDocumentFileSpecification(file));
+    std::string name = file.GetFileNameNoExt().as_Platform();
+    return name.empty() ? "Untitled" : name;
+}
+
+void SelectEpsFormat()
+{
+    ai::int32 count = 0;
+    Exception(sAIFileFormat->CountFileFormats(&count));
+    for (ai::int32 i = 0; i < count; ++i) {
+        AIFileFormatHandle format = nullptr;
+        Exception(sAIFileFormat->GetNthFileFormat(i, &format));
+        const char* name = nullptr;
+        Exception(sAIFileFormat->GetFileFormatName(format, &name));
+        if (name && std::strcmp(name, kEpsFormatName) == 0) {
+            Exception(sAIDocument->SetDocumentFileFormat(format));
+            Exception(sAIDocument->SetDocumentFileFormatParameters(nullptr));
+            return;
+        }
+    }
+}
+
+void WriteEps(const char* path)
+{
+    Exception(sAIDocument->WriteDocument(ai::FilePath(std::string(path)), kEpsFormatName, false));
+}
 
 bool PutFileDialog(const char* title, const char* defaultName, char* out, size_t capacity)
 {

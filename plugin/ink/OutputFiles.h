@@ -2,10 +2,24 @@
 // remembered output location, the time stamp in file names, and the stem a file name is built on.
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "ASTypes.h"
+#include "art/PrintBounds.h"
 
 namespace ink {
+
+// How the outputs measure the document for the rectangle every file of a job shares: a locked
+// object counts (it is unlocked, and the revert locks it again); a hidden object itself is passed
+// over.
+inline const art::PrintBoundsOptions kMeasureForOutput{art::HiddenArt::kPassedOver, true};
+
+// The document's file name without its extension ("Untitled" for one never saved).
+std::string DocumentFileStem();
+// Makes the host's EPS format the document's format, without options, when the host has it.
+void SelectEpsFormat();
+// Writes the document as EPS to `path`; a failure is raised.
+void WriteEps(const char* path);
 
 // The host's save dialog starting at the location remembered under "ZVEpsFilePath"; on OK the
 // full path goes to `out` (capacity bytes), exactly as chosen, and is remembered. False on Cancel.
