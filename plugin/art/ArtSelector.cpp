@@ -190,6 +190,14 @@ ASErr NextArtInGroup(AIArtHandle root, AIArtHandle art, AIArtHandle* next)
             return;
         }
         if (art == root) return;
+        Exception(GetNextArtInSibling(root, art, next));
+    });
+}
+
+ASErr GetNextArtInSibling(AIArtHandle root, AIArtHandle art, AIArtHandle* next)
+{
+    *next = nullptr;
+    return RunInErrorFrame([&] {
         AIArtHandle current = art, sibling = nullptr;
         Exception(sAIArt->GetArtSibling(current, &sibling));
         while (!sibling) {

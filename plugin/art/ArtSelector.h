@@ -35,6 +35,9 @@ ASErr SetDeepAttr(AIArtHandle art, ai::int32 attribute, ai::int32 value);
 // The object after `art` in a pre-order walk of `root` (the walk starts with `root` itself), or
 // null at the end of the walk.
 ASErr NextArtInGroup(AIArtHandle root, AIArtHandle art, AIArtHandle* next);
+// The object after `art` and everything inside it in that walk: its next sibling, or the next
+// sibling of the nearest object around it that has one, below `root`; null at the end.
+ASErr GetNextArtInSibling(AIArtHandle root, AIArtHandle art, AIArtHandle* next);
 // Selects the objects at index 0 and 1 of the layer's art set (the layer's group and its
 // frontmost object). Fails with the host's index error when the set holds fewer than two.
 ASErr SelectArtInLayer(AILayerHandle layer);

@@ -1,6 +1,8 @@
 #include "dialogs/LayoutPreview.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "ADMDialog.h"
 #include "ADMItem.h"
@@ -8,7 +10,9 @@
 #include "core/ExceptionFrame.h"
 #include "core/Globals.h"
 #include "core/Suites.h"
+#include "core/Language.h"
 #include "dialogs/DialogLayout.h"
+#include "dialogs/TabStrip.h"
 
 namespace {
 
@@ -24,7 +28,48 @@ const PreviewPopup kPreviewPopups[] = {
     {kBrailleDialogID, 62, kBrailleLevelMenu, "2"},
 };
 
+// Dialogs whose items change with a choice are shown once per state: the items hidden, the
+// buttons turned on and the pictures changed for it.
+struct PreviewState {
+    ai::int32 dialogID;
+    const char* name;  // added to the layout's name
+    std::vector<ADMInt32> hidden, on, disabled;
+    std::vector<std::pair<ADMInt32, ADMInt32>> pictures;  // item, picture
+};
+const std::vector<PreviewState>& PreviewStates()
+{
+    // The braille dialog: the level and composite order in high-speed and standard mode (the white
+    // option in high-speed mode only, usable with order 2), the braille type in compliant mode.
+    static const std::vector<PreviewState> states = {
+        {kBrailleDialogID, "high-speed", {58, 59, 60}, {56, 64}, {66}, {}},
+        {kBrailleDialogID, "standard", {58, 59, 60, 66}, {55, 64}, {}, {{64, 16092}, {65, 16093}}},
+        {kBrailleDialogID, "compliant", {61, 62, 63, 64, 65, 66}, {57, 60}, {}, {}},
+    };
+    return states;
+}
+
+// One picture: a layout, in one of its states (or as it is built when it has none).
+struct Preview {
+    const DialogLayout* layout;
+    const PreviewState* state;
+};
+
+std::vector<Preview> Previews()
+{
+    int count = 0;
+    const DialogLayout* layouts = DialogLayouts(count);
+    std::vector<Preview> previews;
+    for (int i = 0; i < count; ++i) {
+        bool any = false;
+        for (const PreviewState& s : PreviewStates())
+            if (s.dialogID == layouts[i].dialogID) previews.push_back({&layouts[i], &s}), any = true;
+        if (!any) previews.push_back({&layouts[i], nullptr});
+    }
+    return previews;
+}
+
 ai::int32 sPreviewDialogID = 0;
+const PreviewState* sPreviewState = nullptr;
 
 ASErr PreviewInitProc(ADMDialogRef dialog)
 {
@@ -41,10 +86,20 @@ ASErr PreviewInitProc(ADMDialogRef dialog)
                 ADMRect local{0, 0, (ai::int32)(layout->width * scale), (ai::int32)(layout->height * scale)};
                 sADMDialog->SetLocalRect(dialog, &local);
             }
-            // The braille dialog shows either the braille type or the level in the same place;
-            // the picture shows the level, as in high-speed mode.
+            // The braille dialog's settings area lies under a tab strip of its own drawing.
             if (sPreviewDialogID == kBrailleDialogID)
-                for (ADMInt32 id : {58, 59, 60}) sADMItem->Show(sADMDialog->GetItem(dialog, id), false);
+                sADMItem->SetDrawProc(sADMDialog->GetItem(dialog, 50), [](ADMItemRef, ADMDrawerRef drawer) {
+                    DrawTabImage(drawer, Tag2Msg("<kBrailleSetting>"));
+                });
+            if (const PreviewState* state = sPreviewState) {
+                for (ADMInt32 id : state->hidden) sADMItem->Show(sADMDialog->GetItem(dialog, id), false);
+                for (ADMInt32 id : state->on) sADMItem->SetBooleanValue(sADMDialog->GetItem(dialog, id), true);
+                for (ADMInt32 id : state->disabled) sADMItem->Enable(sADMDialog->GetItem(dialog, id), false);
+                for (const auto& [id, picture] : state->pictures) {
+                    sADMItem->SetPictureID(sADMDialog->GetItem(dialog, id), picture);
+                    sADMItem->SetSelectedPictureID(sADMDialog->GetItem(dialog, id), picture);
+                }
+            }
         },
         [](ASErr code) { ErrorAlert(code); });
 }
@@ -53,13 +108,16 @@ ASErr PreviewInitProc(ADMDialogRef dialog)
 
 ASErr ShowLayoutPreview(ZVLayoutPreviewMessage* message)
 {
-    int count = 0;
-    const DialogLayout* layouts = DialogLayouts(count);
-    if (!message || message->index < 0 || message->index >= count) return kNotFoundErr;
-    const DialogLayout& layout = layouts[message->index];
-    message->dialogID = layout.dialogID;
-    std::snprintf(message->name, sizeof message->name, "%s", layout.name);
-    sPreviewDialogID = layout.dialogID;
-    sADMDialog->Modal(message->d.self, layout.name, layout.dialogID, 0, PreviewInitProc, nullptr);
+    const std::vector<Preview> previews = Previews();
+    if (!message || message->index < 0 || message->index >= (ai::int32)previews.size()) return kNotFoundErr;
+    const Preview& preview = previews[(size_t)message->index];
+    message->dialogID = preview.layout->dialogID;
+    if (preview.state)
+        std::snprintf(message->name, sizeof message->name, "%s-%s", preview.layout->name, preview.state->name);
+    else
+        std::snprintf(message->name, sizeof message->name, "%s", preview.layout->name);
+    sPreviewDialogID = preview.layout->dialogID;
+    sPreviewState = preview.state;
+    sADMDialog->Modal(message->d.self, preview.layout->name, preview.layout->dialogID, 0, PreviewInitProc, nullptr);
     return kNoErr;
 }

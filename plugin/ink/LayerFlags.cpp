@@ -42,14 +42,22 @@ void LayerFlags::Restore() const
 {
     const auto* bytes = static_cast<const unsigned char*>(block);
     for (ai::int32 n = savedFrom; bytes && n < count; ++n) {
+        // Each step that fails is tried once more: the document must not keep a layer hidden or
+        // unlocked because one call failed. Only a flag that differs is set.
         AILayerHandle layer = nullptr;
-        if (sAILayer->GetNthLayer(n, &layer) != kNoErr || !layer) continue;
+        if (sAILayer->GetNthLayer(n, &layer) != kNoErr && sAILayer->GetNthLayer(n, &layer) != kNoErr) continue;
+        if (!layer) continue;
         const unsigned char* f = bytes + n * kLayerFlagCount;
-        sAILayer->SetLayerVisible(layer, f[0]);
-        sAILayer->SetLayerPreview(layer, f[1]);
-        sAILayer->SetLayerEditable(layer, f[2]);
-        sAILayer->SetLayerPrinted(layer, f[3]);
-        sAILayer->SetLayerIsTemplate(layer, f[4]);
+        auto put = [&](ASErr (*get)(AILayerHandle, AIBoolean*), ASErr (*set)(AILayerHandle, AIBoolean), unsigned char want) {
+            AIBoolean now = !want;
+            if (get(layer, &now) == kNoErr && (now != 0) == (want != 0)) return;
+            if (set(layer, want) != kNoErr) set(layer, want);
+        };
+        put(sAILayer->GetLayerVisible, sAILayer->SetLayerVisible, f[0]);
+        put(sAILayer->GetLayerPreview, sAILayer->SetLayerPreview, f[1]);
+        put(sAILayer->GetLayerEditable, sAILayer->SetLayerEditable, f[2]);
+        put(sAILayer->GetLayerPrinted, sAILayer->SetLayerPrinted, f[3]);
+        put(sAILayer->GetLayerIsTemplate, sAILayer->SetLayerIsTemplate, f[4]);
     }
 }
 

@@ -13,8 +13,9 @@ struct LayerFlags {
 
     // Raises the host's error (called in an error frame); what was saved before stays usable.
     void Save();
-    // Failures are ignored: each layer whose flags were saved gets back what can be given back
-    // (when saving stopped half way, the other layers were not changed either).
+    // Failures are not raised: each layer whose flags were saved gets back what can be given back
+    // (when saving stopped half way, the other layers were not changed either); a flag that could
+    // not be set is tried once more.
     void Restore() const;
     void Release();
 };

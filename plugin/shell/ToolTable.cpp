@@ -9,6 +9,7 @@
 #include "dialogs/Dialogs.h"
 #include "shell/LauncherPanel.h"
 #include "shell/MenuHandler.h"
+#include "tools/braille/Braille.h"
 #include "tools/cutline/ConvertCutline.h"
 #include "tools/eps/ZelvaneEPS.h"
 #include "tools/extractframe/ExtractFrame.h"
@@ -99,7 +100,7 @@ const ToolRow kTools[] = {
     {"multilayer", "Zelvane MultiLayer", "<kCreateWhiteBlackCaptionn>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuMultiLayer, [](const SPMessageData*) { multilayer::MultiLayerMain(); }, kLayerSelectDialogID, ZV_SETTINGS(kMultiLayerSettings), nullptr},
     {"braille", "Zelvane Braille", "<kBrailleDlgCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuBraille, nullptr, kBrailleDialogID, ZV_SETTINGS(kBrailleSettings), nullptr},
+     &Globals::MenuBraille, [](const SPMessageData*) { braille::BrailleMain(); }, kBrailleDialogID, ZV_SETTINGS(kBrailleSettings), nullptr},
     {"relief", "Zelvane 2.5D ZV Output", "<k25DZVOutputCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::Menu25DOutput, [](const SPMessageData*) { relief::ZVOutput25DMain(); }, k25DOutputDialogID, ZV_SETTINGS(kReliefSettings), nullptr},
     {"watermark", "Zelvane Watermark", "<kWatermarkCaption>", kZelvaneZelvaneGroup, kZelvaneItem,

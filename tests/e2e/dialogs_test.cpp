@@ -163,7 +163,7 @@ TEST_F(Dialogs, SnapshotsOfEveryLayout)
 {
     const std::vector<std::string> expected = {"04-sProgressDlg.png",    "10-sLauncherDlg.png", "16-sAboutDlg.png",
                                                "31-sExtractFrameDlg.png", "34-sSettingDlg.png", "36-sLayerSelectDlg.png",
-                                               "37-s25DZVOutputDlg.png",  "38-sBrailleDlg.png", "39-sTaperDlg.png",
+                                               "37-s25DZVOutputDlg.png",  "38-sBrailleDlg-compliant.png", "38-sBrailleDlg-high-speed.png", "38-sBrailleDlg-standard.png", "39-sTaperDlg.png",
                                                "40-sWatermarkDlg.png",    "panel-ZelvaneTools_Launcher_Dialog.png"};
     for (const char* locale : {"en_US", "ja_JP"}) {
         SCOPED_TRACE(locale);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "e2e/RunProgram.h"
@@ -44,6 +45,8 @@ std::string SpotDocument(bool overprintGold)
     "segments": [{"p": [20, 20]}, {"p": [180, 20]}, {"p": [180, 80]}, {"p": [20, 80]}],
     "style": {"fill": {"custom": "RawWhite", "tint": 0}}}]}]})";
 }
+
+const std::set<std::string> kPlainSamples = {"badge.json", "braille-card.json", "cup.json"};
 
 std::vector<std::string> Samples()
 {
@@ -149,10 +152,10 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         // Each declared spot colour has a plate with ink on it.
         std::string text = ReadFile(eps);
         std::vector<std::string> spots = CustomColorsOf(text);
-        // Every sample but the plain process-colour artwork (the badge and the cup label) has
-        // special inks.
+        // Every sample but the plain process-colour artwork (the badge, the cup label and the
+        // braille card, whose braille colours the braille command adds) has special inks.
         const std::string name = sample.substr(sample.rfind('/') + 1);
-        if (name != "badge.json" && name != "cup.json") {
+        if (!kPlainSamples.count(name)) {
             EXPECT_FALSE(spots.empty()) << "no special ink";
         }
         withSpots += !spots.empty();
@@ -180,7 +183,7 @@ TEST(EpsGhostscript, EverySampleConvertsAndGhostscriptReadsIt)
         EXPECT_LE(drawn[2], declared[2] + 0.5);
         EXPECT_LE(drawn[3], declared[3] + 0.5);
     }
-    EXPECT_GE(withSpots, samples.size() - 2);
+    EXPECT_GE(withSpots, samples.size() - kPlainSamples.size());
 }
 
 TEST(EpsGhostscript, ConvertRefusesWhatItCannotDo)

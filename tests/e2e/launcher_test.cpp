@@ -62,9 +62,9 @@ TEST_F(Launcher, EachButtonStartsItsCommand)
         {15, 16086, "", ""},
         // White/black layers: the document has one layer, which is refused.
         {9, 0, "", "No document is open, or the document does not have enough visible layers."},
+        {11, 16089, "", ""},  // braille: its dialog
         {12, 16079, "", ""},  // 2.5D output: its dialog
         // Not built yet: they say so.
-        {11, 0, "", "This command is not available in this build yet."},
         {16, 0, "", "This command is not available in this build yet."},
     };
     for (const Case& c : cases) {

@@ -89,6 +89,11 @@ const std::vector<FaultCommand>& FaultCommands()
          {"relief", "--select", "name:medal", "--set", "7=on", "--press", "1", "--output", "{out}/label.eps"},
          "25DZVOutputShape", true},
         {"multilayer", {"multilayer", "--set", "6=on", "--press", "1"}, "", true, true},
+        {"braille", {"braille", "--select", "name:gold star", "--set", "55=on", "--press", "1", "--output", "{out}/label.eps"},
+         "BrailleLevelStandard", true},
+        {"braille compliant",
+         {"braille", "--select", "name:gold star", "--set", "57=on", "--press", "1", "--output", "{out}/label.eps"},
+         "BrailleTypeJISADA", true},
     };
     return commands;
 }
