@@ -56,8 +56,12 @@ Paths Normalize(const Paths& paths, ClipperLib::PolyFillType fill);
 Paths NormalizeInOneSweep(const Paths& paths, ClipperLib::PolyFillType fill);
 // Normalize() of many polygons that lie together (a sweep would hold the edges of a whole row of
 // them at every step): the plane is cut in two at the median of the polygons, each half is
-// normalized on its own, and only the contours that reach the cut are united again.
+// normalized on its own, and the contours that reach the cut are stitched together.
 Paths NormalizeBySplitting(const Paths& paths, ClipperLib::PolyFillType fill);
+// The normalized areas of the two sides of the line x = at (`alongX`, else y = at) as one: the
+// contours with an edge on the line are cut open there and joined across it, the edges both
+// sides have on it taken out. Takes the contours out of `low` and `high`.
+Paths StitchAlongLine(Paths& low, Paths& high, bool alongX, ClipperLib::cInt at);
 Paths NormalizedRegion(const Region& region, CurvePoints* points = nullptr);
 
 ClipperLib::IntRect BoundsOf(const Paths& paths);

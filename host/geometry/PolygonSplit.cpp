@@ -1,8 +1,8 @@
 // Normalizing many polygons that lie together by halving the plane. A sweep of the clipper keeps
 // every edge its scan line crosses; over a drawing of thousands of touching shapes that is a whole
 // row of them at every step, so one sweep costs far more than the shapes' count. Cut at a line,
-// each half holds half the shapes and half the row; the halves meet only in a thin band along the
-// cut, so only the contours that reach into it need a sweep together again.
+// each half holds half the shapes and half the row; the halves meet only on the cut, where their
+// contours are stitched together (PolygonStitch.cpp).
 //
 // Each polygon that reaches past a side's edge is clipped to that side. Clipping to a half-plane
 // keeps the winding number of every point of that half (a ray from the point away from the edge
@@ -19,25 +19,18 @@ namespace {
 
 using ClipperLib::cInt;
 
-// The halves overlap by this much on either side of the cut (polygon units): pieces of one shape
-// from the two sides then overlap instead of only sharing an edge along the cut, which the clipper
-// does not always join.
-constexpr cInt kOverlap = 16;
-
 struct Cut {
     bool alongX;  // the cut is the line x = at (else y = at)
     cInt at;
-
-    cInt LowEnd() const { return at + kOverlap; }     // the low side reaches up to here
-    cInt HighStart() const { return at - kOverlap; }  // the high side starts here
 };
 
 cInt Coord(const IntPoint& p, bool alongX) { return alongX ? p.X : p.Y; }
 
-// The part of a closed polygon on the low side of `line` (coordinate ≤ line) or on its high side,
-// edges along the line closing it where it crossed.
-Path ClipToSide(const Path& path, const Cut& cut, cInt line, bool low)
+// The part of a closed polygon on the low side of the cut (coordinate ≤ at) or on its high side,
+// edges along the cut closing it where it crossed.
+Path ClipToSide(const Path& path, const Cut& cut, bool low)
 {
+    const cInt line = cut.at;
     auto inside = [&](const IntPoint& p) { return low ? Coord(p, cut.alongX) <= line : Coord(p, cut.alongX) >= line; };
     auto crossing = [&](const IntPoint& a, const IntPoint& b) {
         // Computed from the lower end whichever way the edge runs, so both halves get the same point.
@@ -83,14 +76,13 @@ bool Divide(const Paths& paths, const std::vector<ClipperLib::IntRect>& boxes, c
     for (size_t i = 0; i < paths.size(); ++i) {
         const ClipperLib::IntRect& b = boxes[i];
         const cInt lo = cut.alongX ? b.left : b.top, hi = cut.alongX ? b.right : b.bottom;
-        if (lo < cut.LowEnd()) {
-            if (hi <= cut.LowEnd()) low.push_back(paths[i]);
-            else if (Path part = ClipToSide(paths[i], cut, cut.LowEnd(), true); part.size() >= 3) low.push_back(std::move(part));
+        if (lo < cut.at) {
+            if (hi <= cut.at) low.push_back(paths[i]);
+            else if (Path part = ClipToSide(paths[i], cut, true); part.size() >= 3) low.push_back(std::move(part));
         }
-        if (hi > cut.HighStart()) {
-            if (lo >= cut.HighStart()) high.push_back(paths[i]);
-            else if (Path part = ClipToSide(paths[i], cut, cut.HighStart(), false); part.size() >= 3)
-                high.push_back(std::move(part));
+        if (hi > cut.at) {
+            if (lo >= cut.at) high.push_back(paths[i]);
+            else if (Path part = ClipToSide(paths[i], cut, false); part.size() >= 3) high.push_back(std::move(part));
         }
     }
     // Each side must be well below the whole, or the halving would not end.
@@ -123,20 +115,7 @@ Paths NormalizeBySplitting(const Paths& paths, ClipperLib::PolyFillType fill)
     if (!divided) return NormalizeInOneSweep(paths, fill);
 
     Paths lowDone = Normalize(low, fill), highDone = Normalize(high, fill);
-    // A contour that does not reach into the other side bounds the whole as it bounds its half.
-    // Those that do are united once more.
-    Paths out, seam;
-    for (Path& p : lowDone) {
-        const ClipperLib::IntRect b = BoundsOf({p});
-        ((cut.alongX ? b.right : b.bottom) >= cut.HighStart() ? seam : out).push_back(std::move(p));
-    }
-    for (Path& p : highDone) {
-        const ClipperLib::IntRect b = BoundsOf({p});
-        ((cut.alongX ? b.left : b.top) <= cut.LowEnd() ? seam : out).push_back(std::move(p));
-    }
-    Paths joined = NormalizeInOneSweep(seam, ClipperLib::pftNonZero);
-    out.insert(out.end(), std::make_move_iterator(joined.begin()), std::make_move_iterator(joined.end()));
-    return out;
+    return StitchAlongLine(lowDone, highDone, cut.alongX, cut.at);
 }
 
 }  // namespace zvhost::geom::detail

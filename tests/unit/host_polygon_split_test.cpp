@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "geometry/PathOps.h"
 #include "geometry/PolygonBridge.h"
@@ -97,3 +98,41 @@ TEST(PolygonSplit, UniteOfATouchingGridKeepsEveryHole)
     EXPECT_EQ(u.contours.size(), 1u + 39 * 39);
 }
 
+
+TEST(PolygonSplit, ShapesMeetingOnTheCutsAreJoinedExactly)
+{
+    // Unit squares edge to edge. A full board, halved through the squares, must come back as one
+    // square: the halves' edges on the cuts cancel and no corner is left where they met. A
+    // checkerboard's squares meet only at corners: stitched at a line through corners, the joined
+    // contours must not run into each other there.
+    auto square = [](int x, int y) {
+        const ClipperLib::cInt u = (ClipperLib::cInt)kPolygonScale;
+        return Path{{x * u, y * u}, {(x + 1) * u, y * u}, {(x + 1) * u, (y + 1) * u}, {x * u, (y + 1) * u}};
+    };
+    Paths full, checker;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            full.push_back(square(x, y));
+            if ((x + y) % 2 == 0) checker.push_back(square(x, y));
+        }
+    const Paths board = NormalizeBySplitting(full, ClipperLib::pftNonZero);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].size(), 4u);
+    EXPECT_EQ(Area(board), 900 * kPolygonScale * kPolygonScale);
+
+    // The checkerboard's halves stitched at x = 15 directly: a median cut would fall inside squares.
+    Paths low, high;
+    for (const Path& p : checker) (p[0].X < 15 * (ClipperLib::cInt)kPolygonScale ? low : high).push_back(p);
+    Paths lowDone = NormalizeInOneSweep(low, ClipperLib::pftNonZero), highDone = NormalizeInOneSweep(high, ClipperLib::pftNonZero);
+    const Paths cells = StitchAlongLine(lowDone, highDone, true, 15 * (ClipperLib::cInt)kPolygonScale);
+    EXPECT_EQ(Area(cells), 450 * kPolygonScale * kPolygonScale);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const IntPoint centre((ClipperLib::cInt)((x + 0.5) * kPolygonScale), (ClipperLib::cInt)((y + 0.5) * kPolygonScale));
+            EXPECT_EQ(WindingAt(cells, centre), (x + y) % 2 == 0 ? 1 : 0) << x << ", " << y;
+        }
+    for (const Path& p : cells) {
+        std::set<std::pair<ClipperLib::cInt, ClipperLib::cInt>> seen;
+        for (const IntPoint& q : p) EXPECT_TRUE(seen.insert({q.X, q.Y}).second) << "a contour passes a corner twice";
+    }
+}
