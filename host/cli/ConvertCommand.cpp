@@ -1,4 +1,5 @@
-// zvhost convert IN OUT: a native document, SVG drawing or PDF file to EPS (.eps) or to the native format.
+// zvhost convert IN OUT: a native document, SVG drawing or PDF file to EPS (.eps), PDF (.pdf) or to the
+// native format.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cli/HostSetup.h"
 #include "formats/EpsWriter.h"
 #include "formats/NativeDocument.h"
+#include "formats/PdfWriter.h"
 
 namespace zvhost {
 
@@ -22,16 +24,12 @@ int ConvertCommand(const CommandLine& cl)
     std::string inExt = LowerExtension(in), outExt = LowerExtension(out);
 
     // The output type is checked first, so that a wrong name costs no reading.
-    if (outExt == ".pdf") {
-        std::fprintf(stderr, "zvhost: writing PDF is not in this build yet; convert writes .eps and .json\n");
-        return 2;
-    }
     if (outExt == ".png") {
         std::fprintf(stderr, "zvhost: for a PNG picture use: zvhost render %s -o %s\n", in.c_str(), out.c_str());
         return 2;
     }
-    if (outExt != ".eps" && outExt != ".json") {
-        std::fprintf(stderr, "zvhost: convert writes EPS (.eps) or native documents (.json); '%s' is neither\n",
+    if (outExt != ".eps" && outExt != ".pdf" && outExt != ".json") {
+        std::fprintf(stderr, "zvhost: convert writes EPS (.eps), PDF (.pdf) or native documents (.json), not '%s'\n",
                      out.c_str());
         return 2;
     }
@@ -46,7 +44,9 @@ int ConvertCommand(const CommandLine& cl)
     std::unique_ptr<Document> doc = ReadCommandDocument(in);
     if (!doc) return 2;
     std::vector<std::string> notes;
-    HostError error = outExt == ".eps" ? WriteEps(*doc, out, &notes) : WriteNativeDocument(*doc, out);
+    HostError error = outExt == ".eps"   ? WriteEps(*doc, out, &notes)
+                      : outExt == ".pdf" ? WritePdf(*doc, out, &notes)
+                                         : WriteNativeDocument(*doc, out);
     for (const std::string& n : notes) std::fprintf(stderr, "zvhost: note: %s\n", n.c_str());
     if (error) {
         ReportError(error);

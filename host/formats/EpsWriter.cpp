@@ -1,7 +1,6 @@
 #include "formats/EpsWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Color.h"
+#include "formats/PaintColors.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
@@ -18,47 +18,6 @@ namespace zvhost {
 namespace {
 
 // ---- text helpers
-
-// A number with at most four decimals, trailing zeros dropped ("12.5", "-0.0625", "3").
-void AppendNumber(std::string& out, double v)
-{
-    if (!std::isfinite(v)) v = 0;
-    double r = std::round(v * 10000.0);
-    if (std::fabs(r) >= 9e15) {
-        char buf[64];
-        int n = std::snprintf(buf, sizeof buf, "%.4f", v);
-        out.append(buf, (size_t)std::min(n, (int)sizeof buf - 1));
-        return;
-    }
-    long long n = (long long)r;
-    if (n == 0) {
-        out.push_back('0');
-        return;
-    }
-    if (n < 0) {
-        out.push_back('-');
-        n = -n;
-    }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, n / 10000);
-    out.append(buf, (size_t)(res.ptr - buf));
-    int frac = (int)(n % 10000);
-    if (frac) {
-        char f[5] = {'.', char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
-                     char('0' + frac % 10)};
-        int len = 5;
-        while (f[len - 1] == '0') --len;
-        out.append(f, (size_t)len);
-    }
-}
-
-void AppendNumbers(std::string& out, std::initializer_list<double> values)
-{
-    for (double v : values) {
-        AppendNumber(out, v);
-        out.push_back(' ');
-    }
-}
 
 // A PostScript string literal: parentheses and backslashes escaped, bytes outside printable
 // ASCII as octal escapes.
@@ -146,42 +105,10 @@ void AppendAscii85(std::string& out, const std::vector<unsigned char>& data)
 
 enum Plate : unsigned { kPlateC = 1, kPlateM = 2, kPlateY = 4, kPlateK = 8 };
 
-const CustomColor* CustomOf(const AIColor& c)
-{
-    return static_cast<const CustomColor*>(static_cast<const _t_AICustomColor*>(c.c.c.color));
-}
-
-bool IsSpot(const CustomColor* cc) { return cc && (cc->definition.flag & kCustomSpotColor); }
-
-// The CMYK alternate of a custom colour (an RGB definition converted naively).
-Cmyk AlternateCmyk(const CustomColor& cc)
-{
-    if (cc.definition.kind == kCustomThreeColor)
-        return CmykFromRgb({Clamp01(cc.definition.rgb.red), Clamp01(cc.definition.rgb.green),
-                            Clamp01(cc.definition.rgb.blue)});
-    const AIFourColorStyle& f = cc.definition.f;
-    return Cmyk{Clamp01(f.cyan), Clamp01(f.magenta), Clamp01(f.yellow), Clamp01(f.black)};
-}
-
-// A colour that puts no ink down: grey 0, CMYK 0 0 0 0, RGB white, or a custom colour at tint 1.
-bool IsWhite(const AIColor& c)
-{
-    switch (c.kind) {
-    case kGrayColor: return c.c.g.gray <= 0;
-    case kFourColor:
-        return c.c.f.cyan <= 0 && c.c.f.magenta <= 0 && c.c.f.yellow <= 0 && c.c.f.black <= 0;
-    case kThreeColor: return c.c.rgb.red >= 1 && c.c.rgb.green >= 1 && c.c.rgb.blue >= 1;
-    case kCustomColor: return c.c.c.tint >= 1;
-    default: return false;
-    }
-}
-
 struct GState {
     std::string color;  // the last colour-setting command
     bool overprint = false;
-    double width = 1, miter = 10;
-    int cap = 0, join = 0;
-    std::string dash = "[] 0";
+    StrokeParameters stroke;
 };
 
 const char kProlog[] =
@@ -289,48 +216,21 @@ public:
     {
         bounds.AddBox(ImageBounds(image, m));
         if (error) return;
-        cairo_surface_t* surface = nullptr;
-        error = LoadImageSurface(image, fDoc.path, &surface);
+        ImagePixels pixels;
+        error = LoadImagePixels(image, fDoc.path, pixels);
         if (error) return;
-        int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        int w = pixels.width, h = pixels.height;
         const AIRealRect& r = image.bounds;
         double bw = r.right - r.left, bh = r.top - r.bottom;
-        if (w <= 0 || h <= 0 || bw == 0 || bh == 0) {
-            cairo_surface_destroy(surface);
-            return;
-        }
-        bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-        int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* px = cairo_image_surface_get_data(surface);
+        if (w <= 0 || h <= 0 || bw == 0 || bh == 0) return;
         // Pixels as R G B (with a leading mask sample where some are transparent).
+        bool masked = pixels.translucent;
         std::vector<unsigned char> samples;
-        bool masked = false;
-        if (hasAlpha)
-            for (int y = 0; y < h && !masked; ++y)
-                for (int x = 0; x < w; ++x)
-                    if ((reinterpret_cast<const uint32_t*>(px + (size_t)y * stride)[x] >> 24) != 255) {
-                        masked = true;
-                        break;
-                    }
         samples.reserve((size_t)w * h * (masked ? 4 : 3));
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(px + (size_t)y * stride);
-            for (int x = 0; x < w; ++x) {
-                uint32_t v = row[x];
-                unsigned a = hasAlpha ? v >> 24 : 255;
-                unsigned rr = (v >> 16) & 255, gg = (v >> 8) & 255, bb = v & 255;
-                if (a != 0 && a != 255) {  // cairo keeps colour premultiplied by alpha
-                    rr = std::min(255u, (rr * 255 + a / 2) / a);
-                    gg = std::min(255u, (gg * 255 + a / 2) / a);
-                    bb = std::min(255u, (bb * 255 + a / 2) / a);
-                }
-                if (masked) samples.push_back(a >= 128 ? 255 : 0);
-                samples.push_back((unsigned char)rr);
-                samples.push_back((unsigned char)gg);
-                samples.push_back((unsigned char)bb);
-            }
+        for (size_t i = 0; i < pixels.rgba.size(); i += 4) {
+            if (masked) samples.push_back(pixels.rgba[i + 3] >= 128 ? 255 : 0);
+            samples.insert(samples.end(), pixels.rgba.begin() + (long)i, pixels.rgba.begin() + (long)i + 3);
         }
-        cairo_surface_destroy(surface);
         fPlates |= kPlateC | kPlateM | kPlateY | kPlateK;
 
         AIRealMatrix unit = Concat(AIRealMatrix{bw, 0, 0, bh, r.left, r.bottom}, m);
@@ -469,47 +369,11 @@ private:
     // Pattern paint and custom colours without a colour cannot be written: they paint nothing.
     void CheckPaint(AIColor& c, const ArtObject& art)
     {
-        if (c.kind == kPattern) {
-            Note("pattern paint is not written (" + DescribeArt(art) + ")");
-            c.kind = kNoneColor;
-        } else if (c.kind == kCustomColor && !CustomOf(c)) {
-            Note(DescribeArt(art) + " is painted with a custom colour that does not exist; left unpainted");
-            c.kind = kNoneColor;
-        } else if (c.kind == kGradient && (!c.c.b.gradient ||
-                                           static_cast<const Gradient*>(c.c.b.gradient)->stops.empty())) {
-            Note(DescribeArt(art) + " is painted with a gradient that has no stops; left unpainted");
-            c.kind = kNoneColor;
-        } else if (c.kind != kGrayColor && c.kind != kFourColor && c.kind != kThreeColor &&
-                   c.kind != kCustomColor && c.kind != kGradient && c.kind != kNoneColor) {
-            c.kind = kNoneColor;
-        }
+        std::string note = DropUnwritablePaint(c, art);
+        if (!note.empty()) Note(note);
     }
 
-    void AppendOutline(const Outline& o)
-    {
-        size_t k = 0;
-        for (Outline::Op op : o.ops) {
-            switch (op) {
-            case Outline::kMove:
-                AppendNumbers(fBody, {o.pts[k].h, o.pts[k].v});
-                fBody += "m\n";
-                ++k;
-                break;
-            case Outline::kLine:
-                AppendNumbers(fBody, {o.pts[k].h, o.pts[k].v});
-                fBody += "l\n";
-                ++k;
-                break;
-            case Outline::kCurve:
-                AppendNumbers(fBody, {o.pts[k].h, o.pts[k].v, o.pts[k + 1].h, o.pts[k + 1].v, o.pts[k + 2].h,
-                                      o.pts[k + 2].v});
-                fBody += "c\n";
-                k += 3;
-                break;
-            case Outline::kClose: fBody += "h\n"; break;
-            }
-        }
-    }
+    void AppendOutline(const Outline& o) { zvhost::AppendOutline(fBody, o); }
 
     int SpotIndex(const CustomColor* cc)
     {
@@ -533,48 +397,27 @@ private:
     std::string ColorCommand(const AIColor& c)
     {
         std::string s;
-        switch (c.kind) {
-        case kGrayColor:
-            AppendNumber(s, 1 - Clamp01(c.c.g.gray));
+        PlainColor pc;
+        if (!ResolvePlainColor(c, pc)) return s;
+        switch (pc.space) {
+        case PlainColor::kGray:
+            AppendNumber(s, pc.values[0]);
             s += " g";
-            if (c.c.g.gray > 0) fPlates |= kPlateK;
             break;
-        case kFourColor: {
-            Cmyk k{Clamp01(c.c.f.cyan), Clamp01(c.c.f.magenta), Clamp01(c.c.f.yellow), Clamp01(c.c.f.black)};
-            AppendNumbers(s, {k.c, k.m, k.y, k.k});
+        case PlainColor::kCmyk:
+            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2], pc.values[3]});
             s += "k";
-            UseProcess(k);
             break;
-        }
-        case kThreeColor: {
-            double r = Clamp01(c.c.rgb.red), g = Clamp01(c.c.rgb.green), b = Clamp01(c.c.rgb.blue);
-            AppendNumbers(s, {r, g, b});
+        case PlainColor::kRgb:
+            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2]});
             s += "rg";
-            UseProcess(CmykFromRgb({r, g, b}));
             break;
+        case PlainColor::kSpot:
+            AppendNumber(s, pc.values[0]);
+            s += " S" + std::to_string(SpotIndex(pc.spot));
+            return s;
         }
-        case kCustomColor: {
-            const CustomColor* cc = CustomOf(c);
-            double strength = 1 - Clamp01(c.c.c.tint);
-            if (IsSpot(cc)) {
-                AppendNumber(s, strength);
-                s += " S" + std::to_string(SpotIndex(cc));
-            } else if (cc->definition.kind == kCustomThreeColor) {
-                const AIThreeColorStyle& v = cc->definition.rgb;
-                Rgb tinted = AtStrength(Rgb{v.red, v.green, v.blue}, strength);
-                AppendNumbers(s, {tinted.r, tinted.g, tinted.b});
-                s += "rg";
-                UseProcess(CmykFromRgb(tinted));
-            } else {
-                Cmyk k = AtStrength(AlternateCmyk(*cc), strength);
-                AppendNumbers(s, {k.c, k.m, k.y, k.k});
-                s += "k";
-                UseProcess(k);
-            }
-            break;
-        }
-        default: break;
-        }
+        UseProcess(pc.inks);
         return s;
     }
 
@@ -598,134 +441,27 @@ private:
 
     void SetStrokeParameters(const AIStrokeStyle& s, double scale)
     {
-        GState& st = fStates.back();
-        double width = s.width * scale;
-        if (width != st.width) {
-            AppendNumber(fBody, width);
-            fBody += " w\n";
-            st.width = width;
-        }
-        int cap = s.cap >= 0 && s.cap <= 2 ? s.cap : 0;
-        if (cap != st.cap) {
-            fBody += std::to_string(cap) + " J\n";
-            st.cap = cap;
-        }
-        int join = s.join >= 0 && s.join <= 2 ? s.join : 0;
-        if (join != st.join) {
-            fBody += std::to_string(join) + " j\n";
-            st.join = join;
-        }
-        double miter = s.miterLimit >= 1 ? s.miterLimit : 1;
-        if (miter != st.miter) {
-            AppendNumber(fBody, miter);
-            fBody += " M\n";
-            st.miter = miter;
-        }
-        std::string dash = "[";
-        int count = s.dash.length > 0 && s.dash.length <= kAIMaxDashComponents ? s.dash.length : 0;
-        bool anyOn = false;
-        for (int i = 0; i < count; ++i) {
-            double v = std::fabs(s.dash.array[i]) * scale;
-            if (v > 0) anyOn = true;
-            if (i) dash += ' ';
-            AppendNumber(dash, v);
-        }
-        dash += "] ";
-        if (!anyOn) dash = "[] ";  // an all-zero dash array is an error in PostScript
-        AppendNumber(dash, anyOn ? s.dash.offset * scale : 0);
-        if (dash != st.dash) {
-            fBody += dash + " d\n";
-            st.dash = dash;
-        }
+        AppendStrokeChanges(fBody, fStates.back().stroke, ResolveStroke(s, scale));
     }
 
     // ---- gradients
 
-    // How the stops of a gradient are written: colour space and one component list per stop.
-    struct StopColors {
-        std::string space;
-        std::vector<std::vector<double>> components;
-    };
-
-    StopColors GradientColors(const std::vector<AIGradientStop>& stops)
+    // The PostScript colour space of a gradient's colours.
+    std::string ColorSpaceOf(const GradientColors& colors)
     {
-        std::vector<const CustomColor*> spots;
-        bool allGray = true, allRgb = true, process = false;
-        for (const AIGradientStop& s : stops) {
-            const AIColor& c = s.color;
-            bool white = IsWhite(c);
-            if (c.kind == kCustomColor && IsSpot(CustomOf(c))) {
-                const CustomColor* cc = CustomOf(c);
-                bool known = false;
-                for (const CustomColor* k : spots) known |= k->name == cc->name;
-                if (!known) spots.push_back(cc);
-                allGray = allRgb = false;
-                continue;
-            }
-            if (c.kind != kGrayColor && !white) allGray = false;
-            if (c.kind != kThreeColor && !white) allRgb = false;
-            if (!white) process = true;
-        }
-        StopColors out;
-        if (spots.size() == 1 && !process) {
-            out.space = "ZVcs" + std::to_string(SpotIndex(spots[0]));
-            for (const AIGradientStop& s : stops)
-                out.components.push_back({s.color.kind == kCustomColor ? 1 - Clamp01(s.color.c.c.tint) : 0});
-            return out;
-        }
-        if (spots.empty() && allGray) {
-            out.space = "/DeviceGray";
-            for (const AIGradientStop& s : stops) {
-                double g = s.color.kind == kGrayColor ? Clamp01(s.color.c.g.gray) : 0;
-                if (g > 0) fPlates |= kPlateK;
-                out.components.push_back({1 - g});
-            }
-            return out;
-        }
-        if (spots.empty() && allRgb) {
-            out.space = "/DeviceRGB";
-            for (const AIGradientStop& s : stops) {
-                const AIColor& c = s.color;
-                std::vector<double> v = {1, 1, 1};
-                if (c.kind == kThreeColor) v = {Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)};
-                UseProcess(CmykFromRgb({v[0], v[1], v[2]}));
-                out.components.push_back(v);
-            }
-            return out;
-        }
-        // Process colour, with spot colours as further DeviceN components when there are any.
-        for (const AIGradientStop& s : stops) {
-            std::vector<double> v(spots.size() + 4, 0.0);
-            const AIColor& c = s.color;
-            const CustomColor* cc = c.kind == kCustomColor ? CustomOf(c) : nullptr;
-            Cmyk k;
-            if (cc && IsSpot(cc)) {
-                for (size_t i = 0; i < spots.size(); ++i)
-                    if (spots[i]->name == cc->name) v[i] = 1 - Clamp01(c.c.c.tint);
-            } else if (cc) {
-                double strength = 1 - Clamp01(c.c.c.tint);
-                k = AtStrength(AlternateCmyk(*cc), strength);
-            } else if (c.kind == kGrayColor) {
-                k.k = Clamp01(c.c.g.gray);
-            } else if (c.kind == kFourColor) {
-                k = Cmyk{Clamp01(c.c.f.cyan), Clamp01(c.c.f.magenta), Clamp01(c.c.f.yellow), Clamp01(c.c.f.black)};
-            } else if (c.kind == kThreeColor) {
-                k = CmykFromRgb({Clamp01(c.c.rgb.red), Clamp01(c.c.rgb.green), Clamp01(c.c.rgb.blue)});
-            }
-            UseProcess(k);
-            size_t p = spots.size();
-            v[p] = k.c, v[p + 1] = k.m, v[p + 2] = k.y, v[p + 3] = k.k;
-            out.components.push_back(v);
-        }
-        if (spots.empty()) {
-            out.space = "/DeviceCMYK";
-            return out;
+        for (const Cmyk& k : colors.inks) UseProcess(k);
+        switch (colors.space) {
+        case GradientColors::kSeparation: return "ZVcs" + std::to_string(SpotIndex(colors.spots[0]));
+        case GradientColors::kGray: return "/DeviceGray";
+        case GradientColors::kRgb: return "/DeviceRGB";
+        case GradientColors::kCmyk: return "/DeviceCMYK";
+        case GradientColors::kDeviceN: break;
         }
         // [/DeviceN [names] /DeviceCMYK {tint transform}]: each component adds its alternate,
         // clipped at full ink.
-        size_t n = spots.size() + 4;
+        size_t n = colors.spots.size() + 4;
         std::string cs = "[/DeviceN [";
-        for (const CustomColor* cc : spots) {
+        for (const CustomColor* cc : colors.spots) {
             SpotIndex(cc);
             cs += PsString(cc->name) + " cvn\n";
         }
@@ -733,13 +469,7 @@ private:
         for (int plate = 0; plate < 4; ++plate) {
             cs += "\n0";
             for (size_t i = 0; i < n; ++i) {
-                double coef;
-                if (i < spots.size()) {
-                    Cmyk a = AlternateCmyk(*spots[i]);
-                    coef = plate == 0 ? a.c : plate == 1 ? a.m : plate == 2 ? a.y : a.k;
-                } else {
-                    coef = (int)(i - spots.size()) == plate ? 1 : 0;
-                }
+                double coef = DeviceNCoefficient(colors, i, plate);
                 if (coef == 0) continue;
                 cs += " 1 index " + std::to_string(i) + " get ";
                 AppendNumber(cs, coef);
@@ -748,8 +478,7 @@ private:
             cs += " 1 min exch";
         }
         cs += " pop}]";
-        out.space = cs;
-        return out;
+        return cs;
     }
 
     void AppendArray(std::string& s, const std::vector<double>& v)
@@ -762,12 +491,9 @@ private:
         s += ']';
     }
 
-    // An exponential function from one colour to the next; the exponent puts the half-way
-    // colour at the stop's mid point.
-    void AppendSegment(std::string& s, const std::vector<double>& c0, const std::vector<double>& c1, double mid)
+    // An exponential function from one colour to the next.
+    void AppendSegment(std::string& s, const std::vector<double>& c0, const std::vector<double>& c1, double n)
     {
-        double n = 1;
-        if (mid > 0.01 && mid < 0.99 && std::fabs(mid - 0.5) > 1e-6) n = std::log(0.5) / std::log(mid);
         s += "<< /FunctionType 2 /Domain [0 1] /C0 ";
         AppendArray(s, c0);
         s += " /C1 ";
@@ -780,22 +506,18 @@ private:
     void Shading(const AIGradientStyle& gs, const AIRealMatrix& m)
     {
         const Gradient& g = *static_cast<const Gradient*>(gs.gradient);
-        std::vector<AIGradientStop> stops = g.stops;
-        std::stable_sort(stops.begin(), stops.end(), [](const AIGradientStop& a, const AIGradientStop& b) {
-            return a.rampPoint < b.rampPoint;
-        });
+        std::vector<AIGradientStop> stops = SortedStops(g);
         for (const AIGradientStop& s : stops)
             if (s.opacity < 1) {
                 Note("gradient stop opacity cannot be written to PostScript; stops are written opaque");
                 break;
             }
-        StopColors colors = GradientColors(stops);
-        AIRealMatrix full = Concat(gs.matrix, m);
-        double det = full.a * full.d - full.b * full.c;
-        double length = gs.gradientLength;
-        if (!(std::fabs(det) > 1e-12) || !(length > 0) || !std::isfinite(length)) {
+        GradientColors colors = ClassifyGradient(stops);
+        std::string space = ColorSpaceOf(colors);
+        GradientPlacement place = PlaceGradient(gs, g, m);
+        if (place.degenerate) {
             // A gradient without extent shows its last colour.
-            fBody += colors.space + " setcolorspace ";
+            fBody += space + " setcolorspace ";
             for (double v : colors.components.back()) {
                 AppendNumber(fBody, v);
                 fBody += ' ';
@@ -803,51 +525,29 @@ private:
             fBody += "setcolor clippath f\n";
             return;
         }
-        if (!IsIdentity(full)) {
+        if (!IsIdentity(place.matrix)) {
+            const AIRealMatrix& full = place.matrix;
             fBody += "[";
             AppendNumbers(fBody, {full.a, full.b, full.c, full.d, full.tx});
             AppendNumber(fBody, full.ty);
             fBody += "] cm\n";
         }
-        double ox = gs.gradientOrigin.h, oy = gs.gradientOrigin.v;
-        double rad = gs.gradientAngle * M_PI / 180;
-        bool radial = g.gradientType == kRadialGradient;
-        fBody += radial ? "<< /ShadingType 3 /ColorSpace " : "<< /ShadingType 2 /ColorSpace ";
-        fBody += colors.space + "\n/Coords [";
-        if (radial) {
-            double hl = std::min(std::fabs(gs.hiliteLength), 0.99) * length;
-            double ha = gs.hiliteAngle * M_PI / 180;
-            AppendNumbers(fBody, {ox + hl * std::cos(ha), oy + hl * std::sin(ha), 0, ox, oy});
-            AppendNumber(fBody, length);
-        } else {
-            AppendNumbers(fBody, {ox, oy, ox + length * std::cos(rad)});
-            AppendNumber(fBody, oy + length * std::sin(rad));
+        fBody += place.radial ? "<< /ShadingType 3 /ColorSpace " : "<< /ShadingType 2 /ColorSpace ";
+        fBody += space + "\n/Coords [";
+        for (size_t i = 0; i + 1 < place.coords.size(); ++i) {
+            AppendNumber(fBody, place.coords[i]);
+            fBody += ' ';
         }
+        AppendNumber(fBody, place.coords.back());
         fBody += "] /Extend [true true]\n/Function ";
 
-        // Pieces over [0, 1]: constant before the first and after the last stop, one exponential
-        // piece between neighbouring stops at distinct places.
-        struct Piece {
-            double from, to;
-            size_t a, b;
-            double mid;
-        };
-        std::vector<Piece> pieces;
-        double first = Clamp01(stops.front().rampPoint / 100);
-        if (first > 0) pieces.push_back(Piece{0, first, 0, 0, 0.5});
-        for (size_t i = 0; i + 1 < stops.size(); ++i) {
-            double a = Clamp01(stops[i].rampPoint / 100), b = Clamp01(stops[i + 1].rampPoint / 100);
-            if (b > a) pieces.push_back(Piece{a, b, i, i + 1, stops[i].midPoint / 100});
-        }
-        double last = Clamp01(stops.back().rampPoint / 100);
-        if (last < 1) pieces.push_back(Piece{last, 1, stops.size() - 1, stops.size() - 1, 0.5});
-        if (pieces.empty()) pieces.push_back(Piece{0, 1, stops.size() - 1, stops.size() - 1, 0.5});
+        std::vector<GradientPiece> pieces = GradientPieces(stops);
         if (pieces.size() == 1) {
-            AppendSegment(fBody, colors.components[pieces[0].a], colors.components[pieces[0].b], pieces[0].mid);
+            AppendSegment(fBody, colors.components[pieces[0].a], colors.components[pieces[0].b], pieces[0].exponent);
         } else {
             fBody += "<< /FunctionType 3 /Domain [0 1] /Functions [\n";
-            for (const Piece& p : pieces) {
-                AppendSegment(fBody, colors.components[p.a], colors.components[p.b], p.mid);
+            for (const GradientPiece& p : pieces) {
+                AppendSegment(fBody, colors.components[p.a], colors.components[p.b], p.exponent);
                 fBody += '\n';
             }
             fBody += "] /Bounds [";

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "formats/EpsWriter.h"
+#include "formats/PdfWriter.h"
 
 namespace zvhost {
 
@@ -10,6 +11,8 @@ namespace {
 
 // The name plug-ins ask for (AIFileFormat.h's kAIEPSFileFormatName).
 const char kEpsFormatName[] = "Adobe Illustrator EPSF";
+// The name of the PDF format (kAIPDFFileFormatName).
+const char kPdfFormatName[] = "PDF File Format";
 
 struct Registry {
     std::vector<std::unique_ptr<_t_AIFileFormat>> owned;
@@ -32,6 +35,9 @@ void RegisterBuiltInFormats(Registry& r)
 {
     Add(r, kEpsFormatName, [](const Document& doc, const std::string& path, std::string& contents) {
         return EpsFileText(doc, path, contents);
+    });
+    Add(r, kPdfFormatName, [](const Document& doc, const std::string& path, std::string& contents) {
+        return PdfFileData(doc, path, contents);
     });
 }
 

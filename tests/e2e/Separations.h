@@ -1,4 +1,4 @@
-// Checking EPS files from outside with Ghostscript: run gs, and read the plates its tiffsep
+// Checking EPS and PDF files from outside with Ghostscript: run gs, and read the plates its tiffsep
 // device writes (one 8-bit grey TIFF per ink, 0 = full ink, 255 = none).
 #pragma once
 #include <dirent.h>
@@ -115,25 +115,18 @@ inline std::string DecodePlateName(const std::string& s)
     return out;
 }
 
-// Separates `eps` with gs's tiffsep device at `dpi` into `dir`; the plates by ink name
-// ("Cyan", ..., "RawWhite"). The page runs from (0, 0) to the upper right corner of the file's
-// %%BoundingBox (gs 10.00's tiffsep drops the origin shift of -dEPSCrop, so the page is sized
-// instead), so page point (x, y) is pixel (x, ury − y) at 72 dpi. Returns "" or what went wrong.
-inline std::string SeparateEps(const std::string& gs, const std::string& eps, const std::string& dir, int dpi,
-                               std::map<std::string, Plate>& plates)
+// Separates `file` with gs's tiffsep device at `dpi` into `dir` (`page` sets the page size: the
+// media arguments); the plates by ink name ("Cyan", ..., "RawWhite"). Returns "" or what went
+// wrong.
+inline std::string SeparateFile(const std::string& gs, const std::string& file, const std::string& dir, int dpi,
+                                const std::vector<std::string>& page, std::map<std::string, Plate>& plates)
 {
-    std::string text = ReadFile(eps);
-    size_t at = text.find("%%BoundingBox:");
-    long llx = -1, lly = -1, urx = 0, ury = 0;
-    if (at == std::string::npos ||
-        std::sscanf(text.c_str() + at, "%%%%BoundingBox: %ld %ld %ld %ld", &llx, &lly, &urx, &ury) != 4)
-        return eps + ": no %%BoundingBox";
-    if (llx < 0 || lly < 0 || urx <= 0 || ury <= 0) return eps + ": the bounding box leaves the first quadrant";
-    ProgramResult r = RunProgram({gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep",
-                                  "-sCompression=none", "-r" + std::to_string(dpi),
-                                  "-dDEVICEWIDTHPOINTS=" + std::to_string(urx),
-                                  "-dDEVICEHEIGHTPOINTS=" + std::to_string(ury), "-dFIXEDMEDIA",
-                                  "-sOutputFile=" + dir + "/p.tif", eps});
+    std::vector<std::string> argv = {gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep",
+                                     "-sCompression=none", "-r" + std::to_string(dpi)};
+    argv.insert(argv.end(), page.begin(), page.end());
+    argv.push_back("-sOutputFile=" + dir + "/p.tif");
+    argv.push_back(file);
+    ProgramResult r = RunProgram(argv);
     if (r.status != 0) return "gs failed (" + std::to_string(r.status) + "): " + r.out + r.err;
     DIR* d = opendir(dir.c_str());
     if (!d) return "no output folder " + dir;
@@ -148,6 +141,25 @@ inline std::string SeparateEps(const std::string& gs, const std::string& eps, co
     }
     closedir(d);
     return error;
+}
+
+// Separates `eps` at `dpi` into `dir`. The page runs from (0, 0) to the upper right corner of the
+// file's %%BoundingBox (gs 10.00's tiffsep drops the origin shift of -dEPSCrop, so the page is
+// sized instead), so page point (x, y) is pixel (x, ury − y) at 72 dpi.
+inline std::string SeparateEps(const std::string& gs, const std::string& eps, const std::string& dir, int dpi,
+                               std::map<std::string, Plate>& plates)
+{
+    std::string text = ReadFile(eps);
+    size_t at = text.find("%%BoundingBox:");
+    long llx = -1, lly = -1, urx = 0, ury = 0;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at, "%%%%BoundingBox: %ld %ld %ld %ld", &llx, &lly, &urx, &ury) != 4)
+        return eps + ": no %%BoundingBox";
+    if (llx < 0 || lly < 0 || urx <= 0 || ury <= 0) return eps + ": the bounding box leaves the first quadrant";
+    return SeparateFile(gs, eps, dir, dpi,
+                        {"-dDEVICEWIDTHPOINTS=" + std::to_string(urx), "-dDEVICEHEIGHTPOINTS=" + std::to_string(ury),
+                         "-dFIXEDMEDIA"},
+                        plates);
 }
 
 }  // namespace zvtest

@@ -195,7 +195,6 @@ TEST(EpsGhostscript, ConvertRefusesWhatItCannotDo)
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"convert", dir + "/doc.json", dir + "/out.pdf"}, "PDF"},
         {{"convert", dir + "/doc.json", dir + "/out.svgz"}, "out.svgz"},
         {{"convert", dir + "/missing.json", dir + "/out.eps"}, "missing.json"},
         {{"convert", dir + "/bad.json", dir + "/out.eps"}, "layers[0].title"},

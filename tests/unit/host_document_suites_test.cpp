@@ -356,6 +356,7 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     }
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], kAIEPSFileFormatName);
+    EXPECT_EQ(names[1], kAIPDFFileFormatName);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Layer Count Text"), 1);
 
     doc->path = "/somewhere/card.json";
@@ -399,6 +400,15 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     std::string header;
     std::getline(epsIn, header);
     EXPECT_EQ(header.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u) << header;
+
+    // So is the PDF format.
+    std::string pdf = dir + "/copy.pdf";
+    ASSERT_EQ(document->WriteDocument(ai::FilePath(pdf), kAIPDFFileFormatName, false), kNoErr);
+    host->LeaveMessage();
+    host->EnterMessage();
+    std::ifstream pdfIn(pdf);
+    std::getline(pdfIn, header);
+    EXPECT_EQ(header, "%PDF-1.5");
 }
 
 // The files a command writes are one job: they reach the folder when its message ends well, all
