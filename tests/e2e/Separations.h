@@ -31,6 +31,13 @@ inline std::string FindProgramOnPath(const char* name)
     return std::string();
 }
 
+// Ghostscript, looked up once ("" when it is not installed).
+inline std::string Gs()
+{
+    static const std::string gs = FindProgramOnPath("gs");
+    return gs;
+}
+
 struct Plate {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // rows top to bottom; 0 = full ink, 255 = no ink

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/PluginTexts.h"
 #include "e2e/RunProgram.h"
 #include "e2e/Separations.h"
 
@@ -22,26 +23,6 @@ namespace {
 
 const std::string kCard = std::string(ZV_SOURCE_DIR) + "/samples/braille-card.json";
 constexpr double kMm = 72 / 25.4;
-
-std::string Gs()
-{
-    static const std::string gs = FindProgramOnPath("gs");
-    return gs;
-}
-
-std::string EnglishText(const std::string& key)
-{
-    std::istringstream in(ReadFile(std::string(ZV_PLUGINS_DIR) + "/Language/English.tfd"));
-    const std::string prefix = "<" + key + ">=";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string text = line.substr(prefix.size());
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
-        return text;
-    }
-    return "(no " + key + " in English.tfd)";
-}
 
 std::string Unix(std::string s)
 {
@@ -55,26 +36,6 @@ std::set<std::string> Inked(const std::map<std::string, Plate>& plates)
     for (const auto& p : plates)
         if (p.second.InkedPixels() > 0) names.insert(p.first);
     return names;
-}
-
-const json* ItemOf(const json& items, int id)
-{
-    for (const json& item : items)
-        if (item["item"] == id) return &item;
-    return nullptr;
-}
-
-std::set<std::string> StampsBetween(time_t from, time_t to)
-{
-    std::set<std::string> stamps;
-    for (time_t t = from; t <= to; ++t) {
-        struct tm local {};
-        localtime_r(&t, &local);
-        char text[8];
-        std::snprintf(text, sizeof text, "%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
-        stamps.insert(text);
-    }
-    return stamps;
 }
 
 class Braille : public ::testing::Test {

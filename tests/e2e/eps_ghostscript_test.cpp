@@ -17,12 +17,6 @@ using namespace zvtest;
 
 namespace {
 
-std::string Gs()
-{
-    static const std::string gs = FindProgramOnPath("gs");
-    return gs;
-}
-
 // A 200 × 100 pt document: a RawWhite rectangle (20, 20)-(180, 80), a CutContour stroke (2 pt)
 // around (10, 10)-(190, 90), and in front of the white a 10 × 10 pt square in a spot whose name
 // has spaces and parentheses, overprinting or not.

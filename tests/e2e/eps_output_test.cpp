@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/PluginTexts.h"
 #include "e2e/RunProgram.h"
 #include "e2e/Separations.h"
 
@@ -25,42 +26,6 @@ namespace {
 const std::string kLabel = std::string(ZV_SOURCE_DIR) + "/samples/label.json";
 
 std::string Fixture(const char* name) { return std::string(ZV_SOURCE_DIR) + "/tests/fixtures/" + name; }
-
-std::string Gs()
-{
-    static const std::string gs = FindProgramOnPath("gs");
-    return gs;
-}
-
-// Line breaks as "\n", whichever convention the text came with.
-std::string UnixLines(std::string s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
-
-// The English text of an alert as the plug-in's language file has it ("\n" escapes a line break).
-std::string EnglishText(const std::string& key)
-{
-    std::istringstream in(ReadFile(std::string(ZV_PLUGINS_DIR) + "/Language/English.tfd"));
-    std::string prefix = "<" + key + ">=";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string text = UnixLines(line.substr(prefix.size()));
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
-        return text;
-    }
-    return "(no " + key + " in English.tfd)";
-}
 
 // The four numbers after `key` (a DSC comment), as written.
 std::string BoxLine(const std::string& eps, const std::string& key)

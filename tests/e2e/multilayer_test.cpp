@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/PluginTexts.h"
 #include "e2e/RunProgram.h"
 
 using nlohmann::json;
@@ -34,19 +35,6 @@ json Layer(const char* title, std::vector<json> art, bool visible = true)
 std::string Document(std::vector<json> layers)
 {
     return json{{"format", "zvdoc"}, {"version", 1}, {"artboards", json::array({json::array({0, 500, 500, 0})})}, {"layers", json(layers)}}.dump();
-}
-
-std::string EnglishText(const std::string& key)
-{
-    std::istringstream in(ReadFile(std::string(ZV_PLUGINS_DIR) + "/Language/English.tfd"));
-    const std::string prefix = "<" + key + ">=";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string text = line.substr(prefix.size());
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-        return text;
-    }
-    return "(no " + key + " in English.tfd)";
 }
 
 class MultiLayer : public ::testing::Test {
@@ -155,7 +143,7 @@ TEST_F(MultiLayer, EmptyVisibleLayersGiveAnEmptyRectangle)
 // Fewer than two visible layers, or a cancelled dialog: the document stays as it was.
 TEST_F(MultiLayer, RefusedOrCancelledLeavesTheDocument)
 {
-    const std::string refusal = EnglishText("kNoDocumentErrMsg");
+    const std::string refusal = zvtest::EnglishText("kNoDocumentErrMsg");
     struct Case {
         const char* what;
         std::string doc;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/PluginTexts.h"
 #include "e2e/RunProgram.h"
 #include "e2e/Separations.h"
 
@@ -21,27 +22,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kSign = std::string(ZV_SOURCE_DIR) + "/samples/sign.json";
-
-std::string Gs()
-{
-    static const std::string gs = FindProgramOnPath("gs");
-    return gs;
-}
-
-// The English text of a message tag, as the plug-in's language file has it.
-std::string EnglishText(const std::string& key)
-{
-    std::istringstream in(ReadFile(std::string(ZV_PLUGINS_DIR) + "/Language/English.tfd"));
-    const std::string prefix = "<" + key + ">=";
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string text = line.substr(prefix.size());
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
-        return text;
-    }
-    return "(no " + key + " in English.tfd)";
-}
 
 std::string Unix(std::string s)
 {
@@ -63,20 +43,6 @@ std::set<std::string> ProcessAnd(std::set<std::string> spots)
     return spots;
 }
 
-// The local times of day ("HHMMSS") from `from` to `to`, seconds included.
-std::set<std::string> StampsBetween(time_t from, time_t to)
-{
-    std::set<std::string> stamps;
-    for (time_t t = from; t <= to; ++t) {
-        struct tm local {};
-        localtime_r(&t, &local);
-        char text[8];
-        std::snprintf(text, sizeof text, "%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
-        stamps.insert(text);
-    }
-    return stamps;
-}
-
 // The settings the run stored, but the language every start stores.
 std::map<std::string, json> StoredSettings(const json& transcript)
 {
@@ -84,13 +50,6 @@ std::map<std::string, json> StoredSettings(const json& transcript)
     for (const json& p : transcript["preferences"])
         if (p["key"] != "Language") stored[p["key"].get<std::string>()] = p["value"];
     return stored;
-}
-
-const json* ItemOf(const json& items, int id)
-{
-    for (const json& item : items)
-        if (item["item"] == id) return &item;
-    return nullptr;
 }
 
 class Relief : public ::testing::Test {
