@@ -11,6 +11,9 @@ enum : ASErr { kCantExpandErr = FourCharCode("!EXP") };
 // and with the same settings, answers the same handle. Handles stay valid for the whole run.
 typedef struct _t_AIArtStyle* AIArtStyleHandle;
 
+// The kinds of a style's entries, bits of GetArtStyleSummary's filter.
+enum : ai::int32 { kArtStyleFillEntries = 1, kArtStyleStrokeEntries = 2, kArtStyleEffectEntries = 4 };
+
 #define kAIArtStyleSuite "AI Art Style Suite"
 #define kAIArtStyleSuiteVersion 1007
 struct AIArtStyleSuite {
@@ -20,4 +23,8 @@ struct AIArtStyleSuite {
     // name and does not compute them: art that has any answers kCantExpandErr and is left as it
     // is; art that has none is left as it is and answers kNoErr.
     ASErr (*ExpandArtStyle)(AIArtHandle art);
+    // A summary of a style's entries of the kinds `filter` selects (−1: all kinds): the number of
+    // live effects times 65536, plus the number of fill and stroke entries. A null style (art
+    // without live effects) answers 0; so does any style for a filter that selects nothing.
+    ASErr (*GetArtStyleSummary)(AIArtStyleHandle style, ai::int32 filter, ai::int32* summary);
 };

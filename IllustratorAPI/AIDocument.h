@@ -33,4 +33,13 @@ struct AIDocumentSuite {
     ASErr (*WriteDocument)(const ai::FilePath& file, const char* formatName, AIBoolean askForParameters);
     // Brings the document up to date after the plug-in changed the selection.
     ASErr (*SyncDocument)();
+    // Copies the selected art of the current document to the host's clipboard (replacing what it
+    // held); kBadParameterErr when nothing is selected. Swatches, gradients and custom colours
+    // the art uses travel with it.
+    ASErr (*Copy)();
+    // Pastes the clipboard into the current document, at the place it was copied from, on top of
+    // the current layer; the pasted art becomes the selection. kNotFoundErr when the clipboard is
+    // empty. Custom colours, swatches and gradients of the same name are taken from the target
+    // document; the others are added to it.
+    ASErr (*Paste)();
 };

@@ -262,6 +262,8 @@ void Host::ShutdownPlugins()
     // Panels the plug-ins did not destroy go with the host.
     DestroyPanelWindows(fPanels);
     fPanels.clear();
+    for (const std::function<void()>& work : fShutdownWork) work();
+    fShutdownWork.clear();
 }
 
 SPPlugin* Host::FindPlugin(const std::string& name) const

@@ -62,6 +62,9 @@ public:
     ASErr UnloadPlugin(SPPlugin* plugin);
     ASErr ReloadPlugin(SPPlugin* plugin);
     void ShutdownPlugins();
+    // Work for the end of ShutdownPlugins, after the plug-ins' shut-down messages: the suites
+    // free the objects plug-ins left open (offscreen ports).
+    void AtShutdown(std::function<void()> work) { fShutdownWork.push_back(std::move(work)); }
     ASErr SendMessage(SPPlugin* plugin, const char* caller, const char* selector, void* message);
     const std::vector<std::unique_ptr<SPPlugin>>& Plugins() const { return fPlugins; }
     SPPlugin* FindPlugin(const std::string& name) const;
@@ -119,6 +122,11 @@ public:
     bool CloseDocument(Document* document);
     // The open document that owns `art` (the current document is asked first), or null.
     Document* DocumentOf(const ArtObject* art) const;
+    // The clipboard: a private document (never listed among the open ones, never in a
+    // transaction) holding copies of the art last copied, with the colours, gradients and
+    // symbols it uses, so that it outlives the document it came from. Null when empty.
+    Document* Clipboard() const { return fClipboard.get(); }
+    void SetClipboard(std::unique_ptr<Document> contents) { fClipboard = std::move(contents); }
 
     // --- transactions
     // A plug-in message (or a panel callback, which runs outside any message) is one
@@ -182,11 +190,13 @@ private:
     std::vector<std::unique_ptr<_AIPanel>> fPanels;
     std::vector<std::unique_ptr<Document>> fDocuments;
     Document* fCurrent = nullptr;
+    std::unique_ptr<Document> fClipboard;
     int fMessageDepth = 0;
     std::vector<Document*> fMessageTransactions;  // documents whose transaction the message began
     std::unique_ptr<FileJob> fJob;                // the outermost message's output files
     size_t fErrorAlertsBefore = 0;                // error alerts shown before that message
     bool fShutDown = false;
+    std::vector<std::function<void()>> fShutdownWork;
     std::unique_ptr<SPPlugin> fSelf;
     std::map<std::string, ActionEventHandler> fActionEvents;
     std::vector<std::pair<std::string, HostCommand>> fCommands;  // number = index + 1

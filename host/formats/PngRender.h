@@ -5,7 +5,8 @@
 // opacity and blending modes. Colours are shown as a screen would: spot and process colours
 // through a simple CMYK → RGB conversion (r = (1 − c)(1 − k), ...), spot colours by their
 // alternate scaled by the tint. Overprinted fills and strokes in ink colours are multiplied with
-// what lies below them (an overprint preview).
+// what lies below them (an overprint preview). The art is drawn by the host's one painter
+// (formats/ArtPainter.h); this file adds the area, the background, the bands and the file.
 //
 // The area drawn is the document's first artboard together with the bounds of the visible art,
 // so nothing visible falls off the picture.

@@ -425,7 +425,21 @@ ArtObject* Document::CopyTree(const ArtObject* art)
 
 ArtObject* Document::Duplicate(const ArtObject* art, ai::int16 paintOrder, ArtObject* prep)
 {
-    if (!art || !IsLive(art) || !CanPlace(paintOrder, prep)) return nullptr;
+    if (!art || !IsLive(art)) return nullptr;
+    return CopyFrom(art, paintOrder, prep);
+}
+
+ArtObject* Document::CopyDetached(const ArtObject* art)
+{
+    if (!art) return nullptr;
+    ArtObject* copy = CopyTree(art);
+    fHeld.insert(copy);
+    return copy;
+}
+
+ArtObject* Document::CopyFrom(const ArtObject* art, ai::int16 paintOrder, ArtObject* prep)
+{
+    if (!art || !CanPlace(paintOrder, prep)) return nullptr;
     ArtObject* copy = CopyTree(art);
     Link(copy, paintOrder, prep);
     if (!copy->parent) {

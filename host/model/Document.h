@@ -128,6 +128,13 @@ public:
     bool Reorder(ArtObject* art, ai::int16 paintOrder, ArtObject* prep);
     // A deep copy (children, style, name, tags, attributes) placed by paint order.
     ArtObject* Duplicate(const ArtObject* art, ai::int16 paintOrder, ArtObject* prep);
+    // The same for art of another document (a copy and paste between documents). The copy's
+    // references to colours, gradients and symbols still point where the original's do: the
+    // caller resolves them in this document before the message ends.
+    ArtObject* CopyFrom(const ArtObject* art, ai::int16 paintOrder, ArtObject* prep);
+    // A deep copy of art of any document, owned by this one and kept outside the tree (a symbol
+    // definition brought along with its instances).
+    ArtObject* CopyDetached(const ArtObject* art);
     // Removes `art` and its contents from the document; the objects stay alive until the
     // transaction ends.
     void Dispose(ArtObject* art);

@@ -146,6 +146,8 @@ AIArtSetSuite sArtSet = {
 
 }  // namespace
 
+const std::vector<AIArtHandle>* ArtSetContents(AIArtSet set) { return Known(set) ? &set->art : nullptr; }
+
 void RegisterArtSetSuite(SuiteRegistry& registry) { registry.Add(kAIArtSetSuite, kAIArtSetSuiteVersion, &sArtSet); }
 
 }  // namespace zvhost

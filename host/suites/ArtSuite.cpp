@@ -7,7 +7,6 @@
 #include "suites/SuiteCalls.h"
 
 namespace zvhost {
-namespace {
 
 // Where an order with no prep object lands: the top or bottom of the current layer.
 bool ResolvePlacement(Document* doc, ai::int16& order, AIArtHandle& prep)
@@ -20,6 +19,8 @@ bool ResolvePlacement(Document* doc, ai::int16& order, AIArtHandle& prep)
     }
     return order == kPlaceAboveAll || order == kPlaceBelowAll;
 }
+
+namespace {
 
 ASErr NewArt(ai::int16 type, ai::int16 paintOrder, AIArtHandle prep, AIArtHandle* newArt)
 {

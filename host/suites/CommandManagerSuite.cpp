@@ -54,6 +54,7 @@ void RegisterHostCommands(Host& host)
 {
     host.RegisterCommand(kFitArtboardToSelectedArtCommand, FitArtboardToSelectedArt);
     host.RegisterCommand(kExpandEnvelopeCommand, ExpandSelectedEnvelopes);
+    host.RegisterCommand(kInvertColorsCommand, InvertSelectedColors);
 }
 
 }  // namespace zvhost

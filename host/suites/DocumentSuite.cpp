@@ -1,6 +1,17 @@
-// The AI Document suite: the current document's settings, file, format and writing.
+// The AI Document suite: the current document's settings, file, format and writing, and copy
+// and paste through the host's clipboard.
+//
+// The clipboard is a private document (Host::Clipboard): copying puts copies of the selected art
+// there together with the colours, gradients, swatches and symbols they use, so that a paste
+// works after the source closed and never leaves a pointer into another document. Both ways use
+// one resolver, which replaces each reference by the receiving document's object of the same
+// name, adding one made from the original when it has none.
+#include <map>
+#include <vector>
+
 #include "AIDocument.h"
 #include "formats/FormatRegistry.h"
+#include "suites/ArtGeometry.h"
 #include "suites/HostSuites.h"
 #include "suites/SuiteSupport.h"
 #include "suites/SuiteCalls.h"
@@ -105,26 +116,205 @@ ASErr SetDocumentFileFormatParameters(void* /*parameters*/)
 ASErr WriteDocument(const ai::FilePath& file, const char* formatName, AIBoolean /*askForParameters*/)
 {
     ZV_REQUIRE_DOCUMENT(doc);
-    if (!formatName || file.IsEmpty()) return kBadParameterErr;
-    _t_AIFileFormat* format = FindFileFormat(formatName);
-    if (!format || !format->write) return kBadParameterErr;
-    std::string path = file.GetFullPathUTF8();
-    std::string contents;
-    HostError error = format->write(*doc, path, contents);
-    Host* host = CurrentHost();
-    if (!error) error = host->WriteOutputFile(path, contents);
-    if (error) {
-        host->GetTranscript().AddNote("writeFailed", error.message);
-        host->ShowAlert(AlertKind::Error, error.message);
-        return kHostStoppedErr;
-    }
-    return kNoErr;
+    if (file.IsEmpty()) return kBadParameterErr;
+    return WriteDocumentFile(*doc, file.GetFullPathUTF8(), formatName);
 }
 
 // The model is always up to date; the selection needs no separate bookkeeping.
 ASErr SyncDocument()
 {
     ZV_REQUIRE_DOCUMENT(doc);
+    return kNoErr;
+}
+
+// Replaces every reference of art copied from another document by the receiving document's
+// object of the same name (a custom colour, a gradient, a symbol), made from the original when
+// the receiver has none. The copies are fresh objects, so their fields change without a journal:
+// a revert removes them whole. What the resolver adds to the document is journaled.
+class ReferenceResolver {
+public:
+    explicit ReferenceResolver(Document& target) : fTarget(target) {}
+
+    // The copy and everything in it, plug-in art's result and edit art included.
+    void Resolve(ArtObject* copy)
+    {
+        Document::Walk(copy, [this](ArtObject* a) {
+            switch (a->type) {
+            case kPathArt: ResolveStyle(static_cast<PathArt*>(a)->style); break;
+            case kTextFrameArt:
+            case kLegacyTextArt: ResolveStyle(static_cast<TextArt*>(a)->style); break;
+            case kSymbolArt: {
+                auto* instance = static_cast<SymbolArt*>(a);
+                instance->symbol = SymbolFor(instance->symbol);
+                break;
+            }
+            case kPluginArt: {
+                auto* plugin = static_cast<PluginArtObject*>(a);
+                if (plugin->result) Resolve(plugin->result);
+                if (plugin->edit) Resolve(plugin->edit);
+                break;
+            }
+            default: break;
+            }
+            return true;
+        });
+    }
+
+    // The source's swatches of the colours and gradients brought over, under their names, unless
+    // the receiver has a swatch of that name.
+    void CarrySwatches(const Document& source)
+    {
+        for (const Swatch* s : source.Swatches()) {
+            const void* used = s->color.kind == kCustomColor ? static_cast<const void*>(s->color.c.c.color)
+                               : s->color.kind == kGradient  ? static_cast<const void*>(s->color.c.b.gradient)
+                                                             : nullptr;
+            if (!used || !fDone.count(used) || s->name.empty()) continue;
+            bool present = false;
+            for (const Swatch* t : fTarget.Swatches()) present = present || t->name == s->name;
+            if (present) continue;
+            Swatch* made = fTarget.InsertSwatch((int)fTarget.Swatches().size());
+            if (!made) continue;
+            made->name = s->name;
+            made->color = s->color;
+            ResolveColor(made->color);
+        }
+    }
+
+private:
+    void ResolveStyle(AIPathStyle& style)
+    {
+        ResolveColor(style.fill.color);
+        ResolveColor(style.stroke.color);
+    }
+
+    void ResolveColor(AIColor& color)
+    {
+        if (color.kind == kCustomColor) color.c.c.color = ColorFor(static_cast<CustomColor*>(color.c.c.color));
+        else if (color.kind == kGradient) color.c.b.gradient = GradientFor(static_cast<Gradient*>(color.c.b.gradient));
+    }
+
+    template <class T>
+    T* Done(const T* source) const
+    {
+        auto it = fDone.find(source);
+        return it == fDone.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    CustomColor* ColorFor(const CustomColor* source)
+    {
+        if (!source) return nullptr;
+        if (CustomColor* done = Done(source)) return done;
+        CustomColor* mine = fTarget.FindCustomColor(source->name);
+        if (!mine) mine = fTarget.NewCustomColor(source->name, source->definition);
+        fDone[source] = mine;
+        return mine;
+    }
+
+    Gradient* GradientFor(const Gradient* source)
+    {
+        if (!source) return nullptr;
+        if (Gradient* done = Done(source)) return done;
+        Gradient* mine = nullptr;
+        if (!source->name.empty())
+            for (Gradient* g : fTarget.Gradients())
+                if (g->name == source->name) mine = g;
+        if (!mine) {
+            mine = fTarget.NewGradient();
+            mine->name = source->name;
+            mine->gradientType = source->gradientType;
+            mine->stops = source->stops;
+            for (AIGradientStop& stop : mine->stops) ResolveColor(stop.color);
+        }
+        fDone[source] = mine;
+        return mine;
+    }
+
+    Symbol* SymbolFor(const Symbol* source)
+    {
+        if (!source) return nullptr;
+        if (Symbol* done = Done(source)) return done;
+        for (Symbol* s : fTarget.Symbols())
+            if (s->name == source->name) {
+                fDone[source] = s;
+                return s;
+            }
+        ArtObject* definition = source->art ? fTarget.CopyDetached(source->art) : nullptr;
+        Symbol* mine = fTarget.NewSymbol(source->name, static_cast<GroupArt*>(definition));
+        // Known before its definition is resolved: a definition may show its own symbol.
+        fDone[source] = mine;
+        if (definition) Resolve(definition);
+        return mine;
+    }
+
+    Document& fTarget;
+    std::map<const void*, void*> fDone;  // the source's object -> the receiver's
+};
+
+// The selected objects that are not inside another selected object, front to back (layers from
+// the top one, each in paint order). A compound path with a selected member counts whole: its
+// members do not stand alone.
+std::vector<ArtObject*> TopmostSelected(Document& doc)
+{
+    std::vector<ArtObject*> found;
+    for (Layer* layer : doc.Layers())
+        for (ArtObject* top = layer->group->firstChild; top; top = top->next)
+            Document::Walk(top, [&found](ArtObject* a) {
+                bool selected = (a->attributes & kArtSelected) != 0;
+                if (a->type == kCompoundPathArt)
+                    for (ArtObject* m = a->firstChild; m && !selected; m = m->next)
+                        selected = (m->attributes & kArtSelected) != 0;
+                if (!selected) return true;
+                found.push_back(a);
+                return false;
+            });
+    return found;
+}
+
+ASErr Copy()
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    std::vector<ArtObject*> topmost = TopmostSelected(*doc);
+    if (topmost.empty()) return kBadParameterErr;
+    auto clipboard = std::make_unique<Document>();
+    clipboard->colorModel = doc->colorModel;
+    Layer* layer = clipboard->InsertLayer(nullptr, kPlaceAboveAll, "Clipboard");
+    if (!layer) return kCantHappenErr;
+    ReferenceResolver resolver(*clipboard);
+    for (ArtObject* a : topmost) {
+        ArtObject* copy = clipboard->CopyFrom(a, kPlaceInsideOnBottom, layer->group);
+        if (!copy) return kCantHappenErr;
+        resolver.Resolve(copy);
+    }
+    resolver.CarrySwatches(*doc);
+    CurrentHost()->SetClipboard(std::move(clipboard));
+    return kNoErr;
+}
+
+// The clipboard's art goes on top of the current layer in the order it was copied, and becomes
+// the whole selection.
+ASErr Paste()
+{
+    ZV_REQUIRE_DOCUMENT(doc);
+    Document* clipboard = CurrentHost()->Clipboard();
+    const ArtObject* first = clipboard && !clipboard->Layers().empty() ? clipboard->Layers()[0]->group->firstChild : nullptr;
+    if (!first) return kNotFoundErr;
+    Layer* layer = doc->CurrentLayer();
+    if (!layer) return kBadParameterErr;
+    for (Layer* l : doc->Layers()) DeselectDeep(doc, l->group);
+    ReferenceResolver resolver(*doc);
+    ArtObject* above = nullptr;
+    for (const ArtObject* a = first; a; a = a->next) {
+        ArtObject* copy = above ? doc->CopyFrom(a, kPlaceBelow, above) : doc->CopyFrom(a, kPlaceInsideOnTop, layer->group);
+        if (!copy) return kCantHappenErr;
+        resolver.Resolve(copy);
+        Document::Walk(copy, [](ArtObject* pasted) {
+            pasted->attributes |= kArtSelected;
+            return true;
+        });
+        above = copy;
+    }
+    resolver.CarrySwatches(*clipboard);
+    MarkModified(doc);
     return kNoErr;
 }
 
@@ -142,9 +332,28 @@ AIDocumentSuite sDocument = {
     ZV_SUITE_CALL(SetDocumentFileFormatParameters),
     ZV_SUITE_CALL(WriteDocument),
     ZV_SUITE_CALL(SyncDocument),
+    ZV_SUITE_CALL(Copy),
+    ZV_SUITE_CALL(Paste),
 };
 
 }  // namespace
+
+ASErr WriteDocumentFile(Document& doc, const std::string& path, const char* formatName)
+{
+    if (!formatName || path.empty()) return kBadParameterErr;
+    _t_AIFileFormat* format = FindFileFormat(formatName);
+    if (!format || !format->write) return kBadParameterErr;
+    std::string contents;
+    HostError error = format->write(doc, path, contents);
+    Host* host = CurrentHost();
+    if (!error) error = host->WriteOutputFile(path, contents);
+    if (error) {
+        host->GetTranscript().AddNote("writeFailed", error.message);
+        host->ShowAlert(AlertKind::Error, error.message);
+        return kHostStoppedErr;
+    }
+    return kNoErr;
+}
 
 void RegisterDocumentSuite(SuiteRegistry& registry)
 {

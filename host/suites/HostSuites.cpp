@@ -46,8 +46,11 @@ void RegisterHostSuites(Host& host)
     RegisterCommandManagerSuite(registry);
     RegisterEnvelopeSuite(registry);
     RegisterContextSuite(registry);
+    RegisterRasterizeSuite(registry);
+    RegisterDrawArtSuite(host);
     RegisterHostCommands(host);
     RegisterPathOperations(host);
+    RegisterDocumentActions(host);
     host.SetBasicSuite(HostBasicSuite());
 }
 

@@ -1,9 +1,12 @@
 // The suites the host serves to plug-ins.
 #pragma once
+#include <string>
+
 #include "SPBasic.h"
 
 namespace zvhost {
 
+class Document;
 class Host;
 class SuiteRegistry;
 
@@ -54,6 +57,8 @@ void RegisterActionManagerSuite(SuiteRegistry& registry);
 void RegisterCommandManagerSuite(SuiteRegistry& registry);
 void RegisterEnvelopeSuite(SuiteRegistry& registry);
 void RegisterContextSuite(SuiteRegistry& registry);
+void RegisterRasterizeSuite(SuiteRegistry& registry);
+void RegisterDrawArtSuite(Host& host);  // the ports plug-ins leave open go when `host` shuts down
 // The host's commands (AICommandManager.h), which need the document-side layers.
 void RegisterHostCommands(Host& host);
 // The host's own path operations (PathOperations.cpp): the offset action event and the menu item
@@ -61,5 +66,20 @@ void RegisterHostCommands(Host& host);
 inline constexpr const char* kOffsetPathEvent = "ai_plugin_offset";
 inline constexpr const char* kOutlineStrokeMenuItem = "OffsetPath v22";
 void RegisterPathOperations(Host& host);
+
+// Writes `doc` to `path` in the named format through the message's file job, as the Document
+// suite's WriteDocument does: kBadParameterErr for a format the host does not write; a write
+// that fails is told in an error alert and answers kHostStoppedErr.
+ASErr WriteDocumentFile(Document& doc, const std::string& path, const char* formatName);
+
+// The host's document events (DocumentActions.cpp): a new document, and saving the current one
+// under a path in a format.
+inline constexpr const char* kNewDocumentEvent = "adobe_newDocument";
+inline constexpr const char* kSaveDocumentAsEvent = "adobe_saveDocumentAs";
+void RegisterDocumentActions(Host& host);
+
+// The command "Colors6" (ColorCommands.cpp): inverts the colours of the selected art.
+inline constexpr const char* kInvertColorsCommand = "Colors6";
+ASErr InvertSelectedColors(Document* doc);
 
 }  // namespace zvhost

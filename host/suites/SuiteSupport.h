@@ -2,8 +2,10 @@
 // handles before they are followed (a handle the host no longer knows is refused, not followed).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "AIArt.h"
+#include "AIArtSet.h"
 #include "AIUnicodeString.h"
 #include "app/Host.h"
 #include "model/Document.h"
@@ -39,6 +41,14 @@ void SetClipArt(Document* doc, ArtObject* art, bool clip);
 
 // Records that the document changed (journaled, so a revert restores the flag as well).
 void MarkModified(Document* doc);
+
+// Where new art placed by paint order lands when no prep object is given (ArtSuite.cpp): the
+// inside orders at the top or bottom of the current layer, above all and below all as they are;
+// false for an order that needs a prep object.
+bool ResolvePlacement(Document* doc, ai::int16& order, AIArtHandle& prep);
+
+// The art of a set, front to back (ArtSetSuite.cpp); null for a set handle the host does not know.
+const std::vector<AIArtHandle>* ArtSetContents(AIArtSet set);
 
 inline std::string Utf8(const ai::UnicodeString& s) { return s.as_UTF8(); }
 
