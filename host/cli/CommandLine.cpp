@@ -26,7 +26,7 @@ const char* UsageText()
            "\n"
            "COMMAND for run: a menu item's internal name (as `zvhost menus` lists it; NAME#2 picks the\n"
            "second item of that name) or the short name the plug-in gives it: eps, extract-frame,\n"
-           "cutline, subtract, setting, about, taper, relief, multilayer, launcher. `launcher` shows or\n"
+           "cutline, subtract, setting, about, taper, relief, multilayer, watermark, launcher. `launcher` shows or\n"
            "hides the launcher panel; `launcher --press N` presses its button N instead (needs a display),\n"
            "and `taper` is its taper button. (The plug-in's other menu items answer that they are not\n"
            "available yet.)\n"
@@ -40,6 +40,7 @@ const char* UsageText()
            "                         true/false, integers and numbers are typed, anything else is text\n"
            "  --set ITEM=VALUE       dialog robot: set a dialog item (in order with --press)\n"
            "  --press ITEM           dialog robot: press a dialog item\n"
+           "  --snapshot FILE.png    dialog robot: a picture of the open dialog (in order with --press)\n"
            "  --locale ll_CC         the host's language (default: from LC_ALL, LC_MESSAGES, LANG)\n"
            "  --save OUT             saves the document after the command\n"
            "  --transcript FILE.json records alerts, dialogs, choices, files and preferences\n"
@@ -113,7 +114,11 @@ HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
         else if (a == "--transcript") err = need("--transcript", out.transcript);
         else if (a == "--locale") err = need("--locale", out.locale);
         else if (a == "--plugins") err = need("--plugins", out.plugins);
-        else if (a == "--snapshot") err = need("--snapshot", out.snapshot);
+        else if (a == "--snapshot") {
+            err = need("--snapshot", out.snapshot);
+            // In a run, a picture of the dialog open at that point, in order with --set and --press.
+            if (err.empty() && out.subcommand == "run") out.dialogSteps.emplace_back("snapshot", *out.snapshot);
+        }
         else if (a == "--answer") {
             auto v = take();
             if (!v || (*v != "yes" && *v != "no")) err = "--answer takes yes or no";

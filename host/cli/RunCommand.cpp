@@ -186,6 +186,8 @@ int RunCommand(const CommandLine& cl)
         ASErr err = host.GoMenuItem(item);
         if (err) host.GetTranscript().AddNote("commandResult", err);
     }
+    // How many documents the command left open (one that opens documents closes them again).
+    host.GetTranscript().AddNote("openDocuments", host.Documents().size());
     int status = ExitStatusFor(host);
     if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.

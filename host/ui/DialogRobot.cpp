@@ -237,6 +237,10 @@ HostError ParseDialogSteps(const std::vector<std::pair<std::string, std::string>
             itemText = w.second.substr(0, eq);
             s.value = w.second.substr(eq + 1);
             s.option = "--set " + w.second;
+        } else if (w.first == "snapshot") {
+            steps.push_back(SnapshotStep(w.second));
+            steps.back().option = "--snapshot " + w.second;
+            continue;
         } else {
             return bad("dialog step " + std::to_string(n) + ": unknown kind " + w.first);
         }

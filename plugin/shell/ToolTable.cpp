@@ -17,6 +17,7 @@
 #include "tools/relief/Relief.h"
 #include "tools/subtract/SubtractArea.h"
 #include "tools/taper/Taper.h"
+#include "tools/watermark/Watermark.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ const ToolRow kTools[] = {
     {"relief", "Zelvane 2.5D ZV Output", "<k25DZVOutputCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::Menu25DOutput, [](const SPMessageData*) { relief::ZVOutput25DMain(); }, k25DOutputDialogID, ZV_SETTINGS(kReliefSettings), nullptr},
     {"watermark", "Zelvane Watermark", "<kWatermarkCaption>", kZelvaneZelvaneGroup, kZelvaneItem,
-     &Globals::MenuWatermark, nullptr, kWatermarkDialogID, ZV_SETTINGS(kWatermarkSettings), nullptr},
+     &Globals::MenuWatermark, [](const SPMessageData*) { watermark::WatermarkToolMain(); }, kWatermarkDialogID, ZV_SETTINGS(kWatermarkSettings), nullptr},
     {"setting", "Zelvane MultiLayer", "<kSettingMenuText>", kZelvaneZelvaneGroup, kZelvaneItem,
      &Globals::MenuSetting, [](const SPMessageData*) { SettingMain(); }, kSettingDialogID,
      ZV_SETTINGS(kSettingSettings), nullptr},

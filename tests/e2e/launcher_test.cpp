@@ -64,8 +64,8 @@ TEST_F(Launcher, EachButtonStartsItsCommand)
         {9, 0, "", "No document is open, or the document does not have enough visible layers."},
         {11, 16089, "", ""},  // braille: its dialog
         {12, 16079, "", ""},  // 2.5D output: its dialog
-        // Not built yet: they say so.
-        {16, 0, "", "This command is not available in this build yet."},
+        // Watermark: the document has one layer, which is refused.
+        {16, 0, "", "At least two visible layers are needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("button " + std::to_string(c.button));

@@ -46,6 +46,11 @@ std::vector<std::string> TemporariesUnder(const std::string& dir)
     return found;
 }
 
+std::string DocumentOf(const FaultCommand& command)
+{
+    return command.document.empty() ? FaultDocument() : command.document;
+}
+
 std::string StoredPreference(const std::string& config, const std::string& key)
 {
     if (key.empty()) return {};
@@ -94,6 +99,8 @@ const std::vector<FaultCommand>& FaultCommands()
         {"braille compliant",
          {"braille", "--select", "name:gold star", "--set", "57=on", "--press", "1", "--output", "{out}/label.eps"},
          "BrailleTypeJISADA", true},
+        {"watermark", {"watermark", "--set", "30={out}", "--set", "33=on", "--press", "1"}, "WatermarkMirror", true, false,
+         std::string(ZV_SOURCE_DIR) + "/tests/fixtures/watermark_card.json"},
     };
     return commands;
 }
@@ -134,7 +141,7 @@ FaultHarness::RunFiles FaultHarness::NewRunFolders() const
 
 int FaultHarness::Launch(const RunFiles& f, long call, std::string* err) const
 {
-    std::vector<std::string> argv = {fZvhost, "run", FaultDocument()};
+    std::vector<std::string> argv = {fZvhost, "run", DocumentOf(fCommand)};
     for (std::string a : fCommand.args) {
         if (size_t at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, f.out);
         argv.push_back(a);
@@ -164,7 +171,7 @@ bool FaultHarness::Prepare(std::string* error)
         fCleanSave = ReadFile(f.saved);
         if (fCommand.changesDocument) {
             std::string before = std::filesystem::path(f.out).parent_path().string() + "/before.json";
-            RunProgram({fZvhost, "convert", FaultDocument(), before});
+            RunProgram({fZvhost, "convert", DocumentOf(fCommand), before});
             fBeforeSave = WithoutSelection(ReadFile(before));
         }
         fCleanFiles = WithoutStamps(FilesIn(f.out));
@@ -250,7 +257,7 @@ std::vector<FaultOutcome> FaultHarness::RunAll(const std::vector<long>& calls, i
 
 std::string FaultHarness::Reproduce(long call) const
 {
-    std::string line = "zvhost run " + FaultDocument();
+    std::string line = "zvhost run " + DocumentOf(fCommand);
     for (const std::string& a : fCommand.args) line += " " + a;
     return line + " --fail-call " + std::to_string(call);
 }

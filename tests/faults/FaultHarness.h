@@ -20,11 +20,13 @@ struct FaultCommand {
     // The command changes the document: a run that ends well saves what the clean run saved, any
     // other run the document as it was (the selection the run made aside).
     bool changesDocument = false;
+    // The document it runs on, when not FaultDocument() (a command that needs a layout of its own).
+    std::string document = std::string();
 };
 // How test reports name a command.
 inline void PrintTo(const FaultCommand& command, std::ostream* out) { *out << command.name; }
 
-// The commands that change or write, each on the sample document with every ink.
+// The commands that change or write, each on the sample document with every ink (or its own).
 const std::vector<FaultCommand>& FaultCommands();
 // The document they run on.
 std::string FaultDocument();
