@@ -1,5 +1,8 @@
 #include "art/ArtSelector.h"
 
+#include "AIArt.h"
+
+#include "core/ErrDefine.h"
 #include "core/ExceptionFrame.h"
 #include "core/Suites.h"
 
@@ -229,4 +232,43 @@ ASErr SelectArtInLayer(AILayerHandle layer)
             Exception(DisposeArtSet(&set));
         },
         [&](ASErr) { DisposeArtSet(&set); });
+}
+
+ASErr UnlockLayerAndArt()
+{
+    return RunInErrorFrame([&] {
+        ai::int32 layers = 0;
+        Exception(sAILayer->CountLayers(&layers));
+        for (ai::int32 n = 0; n < layers; ++n) {
+            AILayerHandle layer = nullptr;
+            Exception(sAILayer->GetNthLayer(n, &layer));
+            AIBoolean editable = true;
+            Exception(sAILayer->GetLayerEditable(layer, &editable));
+            if (editable) continue;
+            ASErr err = sAILayer->SetLayerEditable(layer, true);
+            // The host refuses to unlock other layers while the document is in isolation mode.
+            Exception(err == kBadParameterErr ? kErrInIsolation : err);
+        }
+        AIArtSet set = nullptr;
+        ASErr err = RunInErrorFrame([&] {
+            Exception(sAIArtSet->NewArtSet(&set));
+            const AIArtSpec locked{kAnyArt, kArtLocked, kArtLocked};
+            Exception(sAIArtSet->MatchingArtSet(&locked, 1, set));
+            size_t count = 0;
+            Exception(sAIArtSet->CountArtSet(set, &count));
+            for (size_t i = 0; i < count; ++i) {
+                AIArtHandle art = nullptr;
+                Exception(sAIArtSet->IndexArtSet(set, i, &art));
+                AILayerHandle layer = nullptr;
+                Exception(sAIArt->GetLayerOfArt(art, &layer));
+                AIBoolean visible = true;
+                if (layer) Exception(sAILayer->GetLayerVisible(layer, &visible));
+                if (!visible) Exception(sAILayer->SetLayerVisible(layer, true));
+                Exception(sAIArt->SetArtUserAttr(art, kArtLocked, 0));
+                if (!visible) Exception(sAILayer->SetLayerVisible(layer, false));
+            }
+        });
+        DisposeArtSet(&set);
+        Exception(err);
+    });
 }

@@ -41,3 +41,8 @@ ASErr GetNextArtInSibling(AIArtHandle root, AIArtHandle art, AIArtHandle* next);
 // Selects the objects at index 0 and 1 of the layer's art set (the layer's group and its
 // frontmost object). Fails with the host's index error when the set holds fewer than two.
 ASErr SelectArtInLayer(AILayerHandle layer);
+// Makes every layer editable and unlocks every locked object (an object on a hidden layer is
+// unlocked with its layer shown for the moment, since the host changes no hidden layer's art).
+// A layer the host refuses to unlock while the document is in isolation mode raises
+// kErrInIsolation. Returns the first failure.
+ASErr UnlockLayerAndArt();

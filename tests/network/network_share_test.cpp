@@ -19,8 +19,11 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -496,6 +502,161 @@ TEST_F(SambaShares, MountsWritesAndReachesTheSiblingShare)
     std::string again;
     ASSERT_TRUE(platform::MountShare(hotSource, 20, &again, &error)) << error;
     EXPECT_EQ(again, hotMount);
+}
+
+// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> NamesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `argv` with this process's environment (the private bus and runtime folder among it) and
+// `overrides` on top, output to `logPath`; its exit status, or -1 when it did not exit normally
+// within `seconds` (it is killed then).
+int RunWithin(const std::vector<std::string>& argv, const std::map<std::string, std::string>& overrides,
+              const std::string& logPath, int seconds)
+{
+    std::map<std::string, std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) variables[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& v : overrides) variables[v.first] = v.second;
+    std::vector<std::string> entries;
+    for (const auto& v : variables) entries.push_back(v.first + "=" + v.second);
+    std::vector<char*> envp, args;
+    for (std::string& e : entries) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    const gint64 deadline = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && g_get_monotonic_time() < deadline) usleep(50000);
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The mounted share whose source ends in "/" + `share` in any case (GVfs names a share in lower
+// case, SMB by no case), waiting up to `seconds` for a mount another process makes; false when
+// there is none.
+bool FindMountedShare(const std::string& share, int seconds, platform::MountedShare* found)
+{
+    const std::string tail = "/" + share;
+    const gint64 deadline = g_get_monotonic_time() + gint64(seconds) * G_USEC_PER_SEC;
+    for (;;) {
+        for (const platform::MountedShare& s : platform::ListMountedShares())
+            if (s.source.size() >= tail.size() &&
+                strcasecmp(s.source.c_str() + s.source.size() - tail.size(), tail.c_str()) == 0) {
+                *found = s;
+                return true;
+            }
+        if (g_get_monotonic_time() >= deadline) return false;
+        usleep(100000);
+    }
+}
+
+// The watermark command run by zvhost with its hot folder on the mounted "hot" share: the three
+// jobs arrive on the server's disk under the RIP's names and nothing else with them, and the
+// command finds the server's common share from the hot folder's mount and mounts it itself.
+TEST_F(SambaShares, WatermarkJobsReachTheServerAndTheCommonShareIsMounted)
+{
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+        GTEST_SKIP() << "DISPLAY is unset: the watermark dialog needs an X display (run under xvfb-run)";
+    ASSERT_EQ(access(ZVHOST, X_OK), 0) << ZVHOST << " is not built";
+
+    // Only what this run writes is on the server, and the common share is not mounted yet.
+    for (const std::string& name : NamesIn(fHot)) unlink((fHot + "/" + name).c_str());
+    ASSERT_EQ(NamesIn(fHot), std::vector<std::string>{}) << "could not empty " << fHot;
+    UnmountGvfsShares();
+    platform::MountedShare common;
+    ASSERT_FALSE(FindMountedShare("HestralCmn", 0, &common)) << common.source << " is mounted before the run";
+
+    const std::string hotSource = "//zvprint@127.0.0.1:" + std::to_string(fPort) + "/hot";
+    std::string hotMount, error;
+    ASSERT_TRUE(platform::MountShare(hotSource, 20, &hotMount, &error)) << error << "\n" << Logs();
+    ASSERT_TRUE(IsDirectory(hotMount)) << hotMount << " is no folder; GVfs's folders: "
+                                       << ::testing::PrintToString(NamesIn(std::string(getenv("XDG_RUNTIME_DIR")) + "/gvfs"));
+
+    // GVfs's FUSE bridge may still answer for the share's earlier mount for a moment after a
+    // remount; the command is run once something can be made through the mount. A folder, not a
+    // file: FUSE keeps an unlinked file that it still counts as open under a hidden name.
+    const std::string probe = hotMount + "/.zv-test-probe";
+    int probeErrno = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (mkdir(probe.c_str(), 0700) == 0) {
+            probeErrno = rmdir(probe.c_str()) == 0 ? 0 : errno;
+            break;
+        }
+        probeErrno = errno;
+        usleep(100000);
+    }
+    ASSERT_EQ(probeErrno, 0) << "cannot make a folder in " << hotMount << ": " << std::strerror(probeErrno);
+    ASSERT_EQ(NamesIn(fHot), std::vector<std::string>{}) << "the probe folder stayed on the server";
+
+    TempTree run;
+    ASSERT_FALSE(run.Path().empty()) << "mkdtemp failed";
+    const std::string log = run.Path() + "/zvhost.log", transcript = run.Path() + "/t.json";
+    const int status = RunWithin({ZVHOST, "run", std::string(ZV_SOURCE_DIR) + "/tests/fixtures/watermark_card.json",
+                                  "watermark", "--set", "30=" + hotMount, "--press", "1", "--transcript", transcript},
+                                 {{"XDG_CONFIG_HOME", run.Make("config", 0700)},
+                                  {"XDG_STATE_HOME", run.Make("state", 0700)},
+                                  {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}},
+                                 log, 40);
+    ASSERT_EQ(status, 0) << "zvhost did not finish the command (-1: killed after 40 s or no normal exit):\n"
+                         << Tail(ReadFile(log)) << "\n" << Tail(ReadFile(transcript)) << "\n" << Logs();
+
+    // Exactly the three jobs, one time stamp, each with the bytes the mount shows.
+    const std::vector<std::string> names = NamesIn(fHot);
+    ASSERT_EQ(names.size(), 3u) << "in the server's folder: " << ::testing::PrintToString(names) << "\n"
+                                << Tail(ReadFile(transcript));
+    const std::regex job("watermark_card_ZV_LAYER_03_([0-9]{6})_(01_33|02_28|03_26)\\.pdf");
+    std::set<std::string> stamps, kinds;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(name, parts, job)) << "not a job's name";
+        stamps.insert(parts[1]);
+        kinds.insert(parts[2]);
+        const std::string onServer = ReadFile(fHot + "/" + name);
+        EXPECT_EQ(onServer.compare(0, 5, "%PDF-"), 0) << "not a PDF on the server";
+        EXPECT_TRUE(onServer == ReadFile(hotMount + "/" + name))
+            << "the server's bytes (" << onServer.size() << ") differ from the mount's";
+    }
+    EXPECT_EQ(stamps.size(), 1u) << ::testing::PrintToString(stamps);
+    EXPECT_EQ(kinds, (std::set<std::string>{"01_33", "02_28", "03_26"}));
+
+    // The common share of the hot folder's server, mounted by the command.
+    ASSERT_TRUE(FindMountedShare("HestralCmn", 10, &common))
+        << "the common share is not listed; GVfs's folders: "
+        << ::testing::PrintToString(NamesIn(std::string(getenv("XDG_RUNTIME_DIR")) + "/gvfs")) << "\n"
+        << Tail(ReadFile(log)) << "\n" << Logs();
+    const std::string commonSource = "//zvprint@127.0.0.1:" + std::to_string(fPort) + "/HestralCmn";
+    EXPECT_EQ(strcasecmp(common.source.c_str(), commonSource.c_str()), 0) << common.source << " is not " << commonSource;
+    EXPECT_NE(common.mountPoint, hotMount);
+    EXPECT_TRUE(IsDirectory(common.mountPoint + "/ZV7/MultiPrint")) << common.mountPoint;
 }
 
 // A loopback port that accepts connections and never says a word: a server that hangs.

@@ -86,40 +86,6 @@ void WalkEveryLayer(Visit&& visit)
     }
 }
 
-void UnlockLayerAndArt()
-{
-    for (ai::int32 n = 0, count = LayerCount(); n < count; ++n) {
-        AILayerHandle layer = NthLayer(n);
-        AIBoolean editable = true;
-        Exception(sAILayer->GetLayerEditable(layer, &editable));
-        if (editable) continue;
-        ASErr err = sAILayer->SetLayerEditable(layer, true);
-        // The host refuses to unlock other layers while the document is in isolation mode.
-        Exception(err == kBadParameterErr ? kErrInIsolation : err);
-    }
-    AIArtSet set = nullptr;
-    ASErr err = RunInErrorFrame([&] {
-        Exception(sAIArtSet->NewArtSet(&set));
-        const AIArtSpec locked{kAnyArt, kArtLocked, kArtLocked};
-        Exception(sAIArtSet->MatchingArtSet(&locked, 1, set));
-        size_t count = 0;
-        Exception(sAIArtSet->CountArtSet(set, &count));
-        for (size_t i = 0; i < count; ++i) {
-            AIArtHandle art = nullptr;
-            Exception(sAIArtSet->IndexArtSet(set, i, &art));
-            AILayerHandle layer = nullptr;
-            Exception(sAIArt->GetLayerOfArt(art, &layer));
-            AIBoolean visible = true;
-            if (layer) Exception(sAILayer->GetLayerVisible(layer, &visible));
-            if (!visible) Exception(sAILayer->SetLayerVisible(layer, true));
-            Exception(sAIArt->SetArtUserAttr(art, kArtLocked, 0));
-            if (!visible) Exception(sAILayer->SetLayerVisible(layer, false));
-        }
-    });
-    DisposeArtSet(&set);
-    Exception(err);
-}
-
 void DeleteLayerByVisiblePrinted()
 {
     AILayerHandle layer = nullptr;
@@ -394,7 +360,7 @@ ASErr SetSpotColor(AIArtSet set, size_t count, const AIPathStyle& style)
 
 void CleanUpDocument()
 {
-    UnlockLayerAndArt();
+    Exception(UnlockLayerAndArt());
     DeleteLayerByVisiblePrinted();
     DisposeArtByVisible();
     DisposeOpenPathArt();

@@ -120,41 +120,8 @@ RunState& State()
     return state;
 }
 
-ASErr UnlockDocument()
-{
-    return RunInErrorFrame([&] {
-        ai::int32 layers = 0;
-        Exception(sAILayer->CountLayers(&layers));
-        for (ai::int32 n = 0; n < layers; ++n) {
-            AILayerHandle layer = nullptr;
-            Exception(sAILayer->GetNthLayer(n, &layer));
-            AIBoolean editable = true;
-            Exception(sAILayer->GetLayerEditable(layer, &editable));
-            if (editable) continue;
-            ASErr err = sAILayer->SetLayerEditable(layer, true);
-            // The host refuses to unlock other layers while the document is in isolation mode.
-            Exception(err == kBadParameterErr ? kErrInIsolation : err);
-        }
-        AIArtSet set = nullptr;
-        ASErr err = RunInErrorFrame([&] {
-            Exception(sAIArtSet->NewArtSet(&set));
-            const AIArtSpec locked{kAnyArt, kArtLocked, kArtLocked};
-            Exception(sAIArtSet->MatchingArtSet(&locked, 1, set));
-            for (size_t i = 0, count = CountOf(set); i < count; ++i) {
-                AIArtHandle art = IndexOf(set, i);
-                AILayerHandle layer = nullptr;
-                Exception(sAIArt->GetLayerOfArt(art, &layer));
-                AIBoolean visible = true;
-                if (layer) Exception(sAILayer->GetLayerVisible(layer, &visible));
-                if (!visible) Exception(sAILayer->SetLayerVisible(layer, true));
-                Exception(sAIArt->SetArtUserAttr(art, kArtLocked, 0));
-                if (!visible) Exception(sAILayer->SetLayerVisible(layer, false));
-            }
-        });
-        DisposeArtSet(&set);
-        Exception(err);
-    });
-}
+// The same operation as the braille command's clean-up starts with.
+ASErr UnlockDocument() { return UnlockLayerAndArt(); }
 
 ASErr HasEffectsArt(AIArtSet set)
 {

@@ -89,8 +89,8 @@ ASErr DeselectAllLayer();
 // ---- the output (WatermarkOutput.cpp)
 
 void WatermarkOKNotifyProc(ADMItemRef item, ADMNotifierRef notifier);
-// True when a file can be created in the folder `path`. Probes with a new file of a unique,
-// hidden name that it removes again; never opens or removes any other file.
+// True when a file can be created in the folder `path`. Probes by creating and removing a new
+// folder of a unique, hidden name; never opens or removes anything else.
 bool IsAvailablePath(const char* path);
 // The output names' common beginning: hot folder, "/" unless it ends with one, the document's
 // file name without extension, "_ZV_LAYER_03_", the time as HHMMSS and "_". False when it does not

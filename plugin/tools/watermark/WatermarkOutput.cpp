@@ -9,6 +9,7 @@
 // failure anywhere closes the documents this button opened and leaves the undo of the command's
 // changes to the command, so nothing of a failed run is seen.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,16 +211,17 @@ bool IsAvailablePath(const char* path)
     const char* slash = path[length - 1] == '/' ? "" : "/";
     std::random_device entropy;
     std::mt19937 random(entropy());
-    // A name nobody else uses; another file that happens to have it is never touched (O_EXCL).
+    // A name nobody else uses; anything that already has it is never touched (mkdir fails with
+    // EEXIST). The probe is a folder rather than a file: creating either needs the same right on
+    // the hot folder, and a file removed right after it was closed can survive on a FUSE-mounted
+    // share as a ".fuse_hidden…" file (the close reaches the share later than the removal).
     for (int attempt = 0; attempt < 8; ++attempt) {
         char probe[4096];
         const int n = std::snprintf(probe, sizeof probe, "%s%s.zv-probe-%ld-%08x", path, slash, (long)getpid(),
                                     (unsigned)random());
         if (n < 0 || (size_t)n >= sizeof probe) return false;
-        const int fd = open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            close(fd);
-            unlink(probe);
+        if (mkdir(probe, 0700) == 0) {
+            rmdir(probe);
             return true;
         }
         if (errno != EEXIST) return false;
