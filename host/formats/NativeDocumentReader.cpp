@@ -604,7 +604,13 @@ Pending Reader::ReadArt(int requiredType, const char* requiredText)
         case kFClosed: static_cast<PathArt*>(art)->closed = Flag(); break;
         case kFSegments: ReadSegments(static_cast<PathArt*>(art)->segments); break;
         case kFStyle:
-            ReadStyle(type == kPathArt ? static_cast<PathArt*>(art)->style : static_cast<TextArt*>(art)->style);
+            if (type == kPathArt) {
+                AIPathStyle style = static_cast<PathArt*>(art)->style;
+                ReadStyle(style);
+                static_cast<PathArt*>(art)->style = style;
+            } else {
+                ReadStyle(static_cast<TextArt*>(art)->style);
+            }
             break;
         case kFChildren:
             p.BeginArray("an array of art nodes");

@@ -166,10 +166,10 @@ private:
 bool IsClippingPath(const ArtObject& art)
 {
     switch (art.type) {
-    case kPathArt: return static_cast<const PathArt&>(art).style.clip;
+    case kPathArt: return static_cast<const PathArt&>(art).style->clip;
     case kCompoundPathArt: {
         const PathArt* first = FirstMember(art);
-        return first && first->style.clip;
+        return first && first->style->clip;
     }
     case kTextFrameArt:
     case kLegacyTextArt: return static_cast<const TextArt&>(art).style.clip;

@@ -67,9 +67,9 @@ bool SameOutlines(const std::vector<Outline>& a, const std::vector<Outline>& b)
 
 const AIPathStyle* StyleOf(const ArtObject* art)
 {
-    if (art->type == kPathArt) return &static_cast<const PathArt*>(art)->style;
+    if (art->type == kPathArt) return &static_cast<const PathArt*>(art)->style.get();
     if (art->type == kCompoundPathArt && art->firstChild && art->firstChild->type == kPathArt)
-        return &static_cast<const PathArt*>(art->firstChild)->style;
+        return &static_cast<const PathArt*>(art->firstChild)->style.get();
     return nullptr;
 }
 

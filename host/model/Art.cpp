@@ -50,6 +50,12 @@ AIPathStyle DefaultPathStyle()
 
 }  // namespace zvhost
 
+zvhost::SharedPathStyle::SharedPathStyle()
+{
+    static const std::shared_ptr<AIPathStyle> kZero = std::make_shared<AIPathStyle>(AIPathStyle{});
+    fStyle = kZero;
+}
+
 void TextArt::CopyContent(const TextArt& other)
 {
     text = other.text;

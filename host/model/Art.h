@@ -47,12 +47,44 @@ struct ArtObject {
     bool IsContainer() const { return type == kGroupArt || type == kCompoundPathArt; }
 };
 
+namespace zvhost {
+
+// A path's paint, shared between the copies of a path. A style record is large (every kind of
+// colour, the dash) and an output copies thousands of paths that keep their paint, so copies
+// share one record and a path that is given another style gets a record of its own. Reads see an
+// AIPathStyle; a shared record never changes.
+class SharedPathStyle {
+public:
+    SharedPathStyle();  // every field zero, shared by all paths made without a style
+    SharedPathStyle(const AIPathStyle& style) : fStyle(std::make_shared<AIPathStyle>(style)) {}
+    SharedPathStyle& operator=(const AIPathStyle& style)
+    {
+        fStyle = std::make_shared<AIPathStyle>(style);
+        return *this;
+    }
+    const AIPathStyle& get() const { return *fStyle; }
+    // The record to change in place, copied first when other paths share it. Not journaled: for
+    // paths being built, before they are in a document.
+    AIPathStyle& Edit()
+    {
+        if (fStyle.use_count() != 1) fStyle = std::make_shared<AIPathStyle>(*fStyle);
+        return *fStyle;
+    }
+    operator const AIPathStyle&() const { return *fStyle; }
+    const AIPathStyle* operator->() const { return fStyle.get(); }
+
+private:
+    std::shared_ptr<AIPathStyle> fStyle;
+};
+
+}  // namespace zvhost
+
 // A path (kPathArt), also a member of a compound path.
 struct PathArt : ArtObject {
     PathArt() : ArtObject(kPathArt) {}
     std::vector<AIPathSegment> segments;
     bool closed = false;
-    AIPathStyle style{};
+    zvhost::SharedPathStyle style;
 };
 
 // A compound path: its members are PathArt children; the style lives on the members (all equal).

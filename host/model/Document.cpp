@@ -127,6 +127,7 @@ void Document::BeginTransaction()
 {
     fInTransaction = true;
     fJournal.clear();
+    fMade.clear();
 }
 
 void Document::Revert()
@@ -137,19 +138,31 @@ void Document::Revert()
     for (auto it = fJournal.rbegin(); it != fJournal.rend(); ++it) (*it)();
     fJournal.clear();
     fInTransaction = was;
+    // Free the roots of what was made and is now out of the tree (their contents go with them).
+    // A layer's own group stays: its layer record lives until the transaction ends.
+    bool freed = false;
+    for (ArtObject* art : fMade)
+        if (fArt.Contains(art) && !art->parent && !art->inDocument && !art->ownerLayer && !fHeld.count(art)) {
+            FreeTree(art);
+            freed = true;
+        }
+    fMade.clear();
+    if (freed)
+        fLeft.erase(std::remove_if(fLeft.begin(), fLeft.end(), [this](ArtObject* a) { return !fArt.Contains(a); }),
+                    fLeft.end());
 }
 
 void Document::EndTransaction()
 {
     fInTransaction = false;
     fJournal.clear();
+    fMade.clear();
     // Free what left the document for good. Only roots of detached trees are freed here; their
     // contents go with them.
     std::vector<ArtObject*> left;
     left.swap(fLeft);
     for (ArtObject* art : left) {
-        auto it = fArt.find(art);
-        if (it == fArt.end() || art->inDocument || art->parent || fHeld.count(art)) continue;
+        if (!fArt.Contains(art) || art->inDocument || art->parent || fHeld.count(art)) continue;
         FreeTree(art);
     }
     auto dropOut = [](auto& owned, auto& list) {
@@ -176,12 +189,12 @@ void Document::FreeTree(ArtObject* art)
     if (art->type == kPluginArt) {
         auto* p = static_cast<PluginArtObject*>(art);
         for (ArtObject* held : {p->result, p->edit})
-            if (held && fArt.count(held)) {
+            if (held && fArt.Contains(held)) {
                 fHeld.erase(held);
                 FreeTree(held);
             }
     }
-    fArt.erase(art);
+    fArt.Erase(art);
 }
 
 // ------------------------------------------------------------------ layers
@@ -248,8 +261,8 @@ void Document::DeleteLayer(Layer* layer)
 
 ArtObject* Document::Own(std::unique_ptr<ArtObject> art)
 {
-    ArtObject* raw = art.get();
-    fArt.emplace(raw, std::move(art));
+    ArtObject* raw = fArt.Insert(std::move(art));
+    if (fInTransaction) fMade.push_back(raw);
     return raw;
 }
 
@@ -368,7 +381,7 @@ ArtObject* Document::Adopt(std::unique_ptr<ArtObject> art, ai::int16 paintOrder,
     ArtObject* raw = Own(std::move(art));
     Link(raw, paintOrder, prep);
     if (!raw->parent) {
-        fArt.erase(raw);
+        fArt.Erase(raw);
         return nullptr;
     }
     bool in = raw->parent->inDocument;
@@ -477,13 +490,15 @@ void Document::SetSegments(PathArt* path, std::vector<AIPathSegment> segments)
 void Document::SetStyle(ArtObject* art, const AIPathStyle& style)
 {
     switch (art->type) {
-    case kPathArt: Set(static_cast<PathArt*>(art)->style, style); break;
+    case kPathArt: Set(static_cast<PathArt*>(art)->style, SharedPathStyle(style)); break;
     case kTextFrameArt:
     case kLegacyTextArt: Set(static_cast<TextArt*>(art)->style, style); break;
-    case kCompoundPathArt:
+    case kCompoundPathArt: {
+        SharedPathStyle shared(style);  // one record for all the members
         for (ArtObject* m = art->firstChild; m; m = m->next)
-            if (m->type == kPathArt) Set(static_cast<PathArt*>(m)->style, style);
+            if (m->type == kPathArt) Set(static_cast<PathArt*>(m)->style, shared);
         break;
+    }
     default: break;
     }
 }

@@ -20,6 +20,7 @@
 #include "AIGradient.h"
 #include "AISwatchList.h"
 #include "model/Art.h"
+#include "model/ArtTable.h"
 
 struct _t_AILayerOpaque {};
 struct _t_AICustomColor {};
@@ -92,7 +93,9 @@ public:
     // Closes the transaction: forgets the journal and frees what left the document.
     void EndTransaction();
     bool InTransaction() const { return fInTransaction; }
-    // Undoes every change since the transaction began (or since the last revert).
+    // Undoes every change since the transaction began (or since the last revert). Objects made
+    // in that span are freed: a revert forgets its journal, so nothing can bring them back, and
+    // a command that builds and reverts many times must not hold every round's objects.
     void Revert();
     size_t JournalSize() const { return fJournal.size(); }
     // Records an inverse (used by the methods below; callers with their own fields may use it).
@@ -162,9 +165,9 @@ public:
     Symbol* NewSymbol(const std::string& name, GroupArt* definition);
 
     // ---- measures
-    size_t ArtCount() const { return fArt.size(); }  // objects owned, in the tree or not
+    size_t ArtCount() const { return fArt.Size(); }  // objects owned, in the tree or not
     // Whether `art` is an object this document owns (in the tree or kept for a revert).
-    bool IsLive(const ArtObject* art) const { return fArt.count(art) != 0; }
+    bool IsLive(const ArtObject* art) const { return fArt.Contains(art); }
 
 private:
     bool CanPlace(ai::int16 paintOrder, ArtObject* prep) const;
@@ -187,8 +190,9 @@ private:
     // Every art object the document owns. Objects that left the tree during a transaction are
     // listed in fLeft and freed when it ends, unless a revert brought them back or they are
     // held outside the tree on purpose (symbol definitions, plug-in art results).
-    std::unordered_map<const ArtObject*, std::unique_ptr<ArtObject>> fArt;
+    ArtTable fArt;
     std::vector<ArtObject*> fLeft;
+    std::vector<ArtObject*> fMade;  // objects made since the transaction began or was last reverted
     std::unordered_set<const ArtObject*> fHeld;
     std::vector<std::unique_ptr<Layer>> fOwnedLayers;
     std::vector<std::unique_ptr<CustomColor>> fOwnedColors;

@@ -68,14 +68,14 @@ void AddShownArea(const ArtObject* art, geom::Region& region)
     const ArtObject* clipPath = nullptr;
     if (art->type == kGroupArt && static_cast<const GroupArt*>(art)->clipped)
         for (const ArtObject* c = art->firstChild; c && !clipPath; c = c->next)
-            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style.clip) clipPath = c;
+            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style->clip) clipPath = c;
     if (!clipPath) {
         for (const ArtObject* c = art->firstChild; c; c = c->next) AddShownArea(c, region);
         return;
     }
     geom::Region clip, content;
     AddPath(static_cast<const PathArt*>(clipPath), clip);
-    clip.evenOdd = static_cast<const PathArt*>(clipPath)->style.evenodd;
+    clip.evenOdd = static_cast<const PathArt*>(clipPath)->style->evenodd;
     for (const ArtObject* c = art->firstChild; c; c = c->next)
         if (c != clipPath) AddShownArea(c, content);
     geom::Region shown = geom::Intersect({geom::Unite({content}), geom::Unite({clip})});

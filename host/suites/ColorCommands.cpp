@@ -120,10 +120,9 @@ ASErr InvertSelectedColors(Document* doc)
     ColorInverter inverter(*doc);
     bool changed = false;
     for (ArtObject* art : painted) {
-        AIPathStyle style = art->type == kPathArt ? static_cast<PathArt*>(art)->style : static_cast<TextArt*>(art)->style;
+        AIPathStyle style = art->type == kPathArt ? static_cast<PathArt*>(art)->style.get() : static_cast<TextArt*>(art)->style;
         if (!InvertStyle(inverter, style)) continue;
-        if (art->type == kPathArt) doc->Set(static_cast<PathArt*>(art)->style, style);
-        else doc->Set(static_cast<TextArt*>(art)->style, style);
+        doc->SetStyle(art, style);
         changed = true;
     }
     if (changed) MarkModified(doc);

@@ -140,7 +140,12 @@ public:
     {
         Document::Walk(copy, [this](ArtObject* a) {
             switch (a->type) {
-            case kPathArt: ResolveStyle(static_cast<PathArt*>(a)->style); break;
+            case kPathArt: {
+                AIPathStyle style = static_cast<PathArt*>(a)->style;
+                ResolveStyle(style);
+                static_cast<PathArt*>(a)->style = style;
+                break;
+            }
             case kTextFrameArt:
             case kLegacyTextArt: ResolveStyle(static_cast<TextArt*>(a)->style); break;
             case kSymbolArt: {

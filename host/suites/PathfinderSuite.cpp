@@ -86,7 +86,7 @@ void AddMergeLeaves(const ArtObject* art, const geom::Region* clip, std::vector<
     geom::Region inner;
     if (static_cast<const GroupArt*>(art)->clipped)
         for (const ArtObject* c = art->firstChild; c && !clipPath; c = c->next)
-            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style.clip) clipPath = c;
+            if (c->type == kPathArt && static_cast<const PathArt*>(c)->style->clip) clipPath = c;
     if (clipPath) {
         geom::Region own;
         AddArtArea(clipPath, own);

@@ -75,7 +75,7 @@ bool IsClipArt(const ArtObject* art)
 {
     if (!art) return false;
     switch (art->type) {
-    case kPathArt: return static_cast<const PathArt*>(art)->style.clip;
+    case kPathArt: return static_cast<const PathArt*>(art)->style->clip;
     case kCompoundPathArt: return art->firstChild && IsClipArt(art->firstChild);
     case kTextFrameArt:
     case kLegacyTextArt: return static_cast<const TextArt*>(art)->style.clip;
@@ -89,7 +89,8 @@ void SetClipArt(Document* doc, ArtObject* art, bool clip)
     case kPathArt:
     case kTextFrameArt:
     case kLegacyTextArt: {
-        AIPathStyle& style = art->type == kPathArt ? static_cast<PathArt*>(art)->style : static_cast<TextArt*>(art)->style;
+        const AIPathStyle& style =
+            art->type == kPathArt ? static_cast<PathArt*>(art)->style.get() : static_cast<TextArt*>(art)->style;
         if (bool(style.clip) == clip) return;
         AIPathStyle changed = style;
         changed.clip = clip;

@@ -473,8 +473,8 @@ TEST_F(ArtSelection, CreateBoundsPathIsAnUnpaintedSelectedRectangle)
         ASSERT_EQ(made->type, kPathArt);
         auto* path = static_cast<PathArt*>(made);
         EXPECT_TRUE(path->closed);
-        EXPECT_FALSE(path->style.fillPaint);
-        EXPECT_FALSE(path->style.strokePaint);
+        EXPECT_FALSE(path->style->fillPaint);
+        EXPECT_FALSE(path->style->strokePaint);
         EXPECT_TRUE(IsSelected(path));
         const AIRealPoint corners[] = {{-5, 10}, {-5, 40}, {25, 40}, {25, 10}};
         ASSERT_EQ(path->segments.size(), 4u);
@@ -503,7 +503,7 @@ TEST_F(ArtSelection, CreateBoundsPathNextToAnObjectUnselected)
     EXPECT_EQ(children[2], back);
     ASSERT_EQ(children[1]->type, kPathArt);
     EXPECT_FALSE(IsSelected(children[1]));
-    EXPECT_FALSE(static_cast<PathArt*>(children[1])->style.fillPaint);
+    EXPECT_FALSE(static_cast<PathArt*>(children[1])->style->fillPaint);
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ protected:
         for (AIRealPoint pt : {AIRealPoint{0, 0}, AIRealPoint{0, 50}, AIRealPoint{50, 50}})
             p->segments.push_back({pt, pt, pt, true});
         p->closed = true;
-        p->style.fillPaint = fill != nullptr;
-        if (fill) p->style.fill.color = *fill;
-        p->style.strokePaint = stroke != nullptr;
-        if (stroke) p->style.stroke.color = *stroke;
+        p->style.Edit().fillPaint = fill != nullptr;
+        if (fill) p->style.Edit().fill.color = *fill;
+        p->style.Edit().strokePaint = stroke != nullptr;
+        if (stroke) p->style.Edit().stroke.color = *stroke;
         return p;
     }
 

@@ -33,10 +33,10 @@ protected:
             p->segments.push_back({pt, pt, pt, true});
         p->closed = true;
         p->name = name;
-        p->style.fillPaint = fill.has_value();
-        if (fill) p->style.fill.color = *fill;
-        p->style.strokePaint = stroke.has_value();
-        if (stroke) p->style.stroke.color = *stroke;
+        p->style.Edit().fillPaint = fill.has_value();
+        if (fill) p->style.Edit().fill.color = *fill;
+        p->style.Edit().strokePaint = stroke.has_value();
+        if (stroke) p->style.Edit().stroke.color = *stroke;
         return p;
     }
 
@@ -47,7 +47,7 @@ protected:
         g->name = name;
         if (clipped) {
             PathArt* clip = Path(std::nullopt, std::nullopt, g, name + "-clip");
-            clip->style.clip = true;
+            clip->style.Edit().clip = true;
         }
         return g;
     }
@@ -78,7 +78,7 @@ protected:
         for (ArtObject* c = temp->group->firstChild; c; c = c->next) {
             out << c->name;
             if (c->type == kPathArt) {
-                const auto& s = static_cast<PathArt*>(c)->style;
+                const AIPathStyle& s = static_cast<PathArt*>(c)->style;
                 out << "[" << (s.fillPaint ? ColorName(s.fill.color) : "-") << "|"
                     << (s.strokePaint ? ColorName(s.stroke.color) : "-") << "]";
             }

@@ -230,7 +230,7 @@ TEST_F(AppearanceSuites, AnExpandedInstanceDrawsWhatTheInstanceDraws)
     const auto* ring = static_cast<PathArt*>(kids[0]);
     EXPECT_EQ(ring->segments[1].out.h, 110);
     EXPECT_EQ(ring->segments[1].out.v, 236);
-    EXPECT_DOUBLE_EQ(ring->style.stroke.width, 2 * std::sqrt(6.0));
+    EXPECT_DOUBLE_EQ(ring->style->stroke.width, 2 * std::sqrt(6.0));
     ASSERT_EQ(kids[1]->type, kSymbolArt);
     const AIRealMatrix& m = static_cast<SymbolArt*>(kids[1])->matrix;
     EXPECT_EQ((std::vector<double>{m.a, m.b, m.c, m.d, m.tx, m.ty}), (std::vector<double>{2, 0, 0, 3, 106, 209}));

@@ -68,7 +68,7 @@ protected:
         return file.GetFullPathUTF8();
     }
 
-    AIPathStyle& StyleOf(const std::string& name)
+    const AIPathStyle& StyleOf(const std::string& name)
     {
         ArtObject* a = Named(name);
         if (a->type == kTextFrameArt) return static_cast<TextArt*>(a)->style;
@@ -126,8 +126,8 @@ void ExpectOnlyOwnReferences(Document& d)
     auto walk = [&](ArtObject* root) {
         Document::Walk(root, [&](ArtObject* a) {
             if (a->type == kPathArt) {
-                color(static_cast<PathArt*>(a)->style.fill.color, a->name);
-                color(static_cast<PathArt*>(a)->style.stroke.color, a->name);
+                color(static_cast<PathArt*>(a)->style->fill.color, a->name);
+                color(static_cast<PathArt*>(a)->style->stroke.color, a->name);
             }
             if (a->type == kSymbolArt) {
                 EXPECT_TRUE(own.count(static_cast<SymbolArt*>(a)->symbol)) << a->name;

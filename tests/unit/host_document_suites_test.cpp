@@ -38,8 +38,8 @@ std::string Snapshot(const Document& d)
                 << " tags" << a->tags.dump();
             if (a->type == kPathArt) {
                 auto* p = static_cast<PathArt*>(a);
-                out << " closed" << p->closed << " clip" << (int)p->style.clip << " fill" << (int)p->style.fillPaint
-                    << Color(p->style.fill.color) << " w" << p->style.stroke.width;
+                out << " closed" << p->closed << " clip" << (int)p->style->clip << " fill" << (int)p->style->fillPaint
+                    << Color(p->style->fill.color) << " w" << p->style->stroke.width;
                 for (const AIPathSegment& s : p->segments) out << " " << s.p.h << "," << s.p.v;
             }
             if (a->type == kGroupArt) out << " clipped" << static_cast<GroupArt*>(a)->clipped;

@@ -203,7 +203,7 @@ TEST_F(EnvelopeSuite, TheSelectionMovesIntoTheEnvelopeWhoseResultIsTheWarpedArtA
     ASSERT_NE(warped->next, nullptr);
     ArtObject* shape = warped->next;
     EXPECT_EQ(shape->next, nullptr);
-    EXPECT_FALSE(static_cast<PathArt*>(shape)->style.fillPaint || static_cast<PathArt*>(shape)->style.strokePaint);
+    EXPECT_FALSE(static_cast<PathArt*>(shape)->style->fillPaint || static_cast<PathArt*>(shape)->style->strokePaint);
     ASSERT_EQ(warped->firstChild->name, "design");
     ASSERT_EQ(warped->lastChild->name, "frame");
 

@@ -32,7 +32,7 @@ std::string Snapshot(Document& doc)
             out << "  " << a << " t" << a->type << " '" << a->name << "' a" << a->attributes << " p" << a->parent;
             if (a->type == kPathArt) {
                 auto* p = static_cast<PathArt*>(a);
-                out << " n" << p->segments.size() << " c" << p->closed << " f" << (int)p->style.fillPaint;
+                out << " n" << p->segments.size() << " c" << p->closed << " f" << (int)p->style->fillPaint;
                 for (const auto& s : p->segments) out << " " << s.p.h << "," << s.p.v;
             }
             if (a->type == kGroupArt) out << " clip" << static_cast<GroupArt*>(a)->clipped;

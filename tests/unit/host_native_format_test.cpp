@@ -386,15 +386,15 @@ TEST(NativeFormat, ReadsEveryFieldIntoTheModel)
     auto members = Children(art[1]);
     ASSERT_EQ(art[1]->type, kCompoundPathArt);
     ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(As<PathArt>(members[1])->style.fill.color.c.b.gradient, fade);
-    EXPECT_EQ(As<PathArt>(members[1])->style.fill.color.c.b.gradientAngle, 90);
+    EXPECT_EQ(As<PathArt>(members[1])->style->fill.color.c.b.gradient, fade);
+    EXPECT_EQ(As<PathArt>(members[1])->style->fill.color.c.b.gradientAngle, 90);
 
     ASSERT_EQ(art[2]->type, kGroupArt);
     EXPECT_TRUE(As<GroupArt>(art[2])->clipped);
     auto inGroup = Children(art[2]);
     ASSERT_EQ(inGroup.size(), 4u);
-    EXPECT_TRUE(As<PathArt>(inGroup[0])->style.clip);
-    EXPECT_FALSE(As<PathArt>(inGroup[0])->style.fillPaint || As<PathArt>(inGroup[0])->style.strokePaint);
+    EXPECT_TRUE(As<PathArt>(inGroup[0])->style->clip);
+    EXPECT_FALSE(As<PathArt>(inGroup[0])->style->fillPaint || As<PathArt>(inGroup[0])->style->strokePaint);
     const auto* text = As<TextArt>(inGroup[1]);
     ASSERT_EQ(text->type, kTextFrameArt);
     EXPECT_EQ(text->text, "Zelvane\nline two");
@@ -438,7 +438,7 @@ TEST(NativeFormat, ReadsEveryFieldIntoTheModel)
     EXPECT_EQ(second[6]->type, kMysteryPathArt);
     EXPECT_EQ(second[6]->attributes, kArtHidden);
     const auto* bare = As<PathArt>(second[7]);
-    EXPECT_FALSE(bare->style.fillPaint || bare->style.strokePaint || bare->closed);
+    EXPECT_FALSE(bare->style->fillPaint || bare->style->strokePaint || bare->closed);
     EXPECT_TRUE(bare->segments.empty());
     EXPECT_EQ(d.Layers()[2]->title, "Empty");
     EXPECT_FALSE(d.Layers()[2]->group->firstChild);
@@ -480,10 +480,10 @@ TEST(NativeFormat, AbsentFieldsTakeTheirDefaults)
     auto art = Children(doc->Layers()[0]->group);
     ASSERT_EQ(art.size(), 3u);
     const auto* path = As<PathArt>(art[0]);
-    EXPECT_FALSE(path->style.fillPaint || path->style.strokePaint);
-    EXPECT_EQ(path->style.stroke.width, 1);
-    EXPECT_EQ(path->style.stroke.miterLimit, 4);
-    EXPECT_EQ(path->style.resolution, 800);
+    EXPECT_FALSE(path->style->fillPaint || path->style->strokePaint);
+    EXPECT_EQ(path->style->stroke.width, 1);
+    EXPECT_EQ(path->style->stroke.miterLimit, 4);
+    EXPECT_EQ(path->style->resolution, 800);
     ASSERT_EQ(path->segments.size(), 1u);
     EXPECT_TRUE(path->segments[0].in.v == 2 && path->segments[0].out.h == 1 && path->segments[0].corner);
     EXPECT_EQ(As<TextArt>(art[1])->size, 12);
@@ -528,14 +528,14 @@ TEST(NativeFormat, AModelBuiltInMemorySurvivesSaveAndLoad)
     path->segments.push_back({{1.0 / 3, -0.0}, {1e-310, 2}, {-7.25, 1e300}, false});
     path->segments.push_back({{5, 5}, {5, 5}, {6, 5}, true});
     path->style = DefaultPathStyle();
-    path->style.fillPaint = true;
+    path->style.Edit().fillPaint = true;
     AIColor custom{};
     custom.kind = kCustomColor;
     custom.c.c.color = spot;
     custom.c.c.tint = 0.125;
-    path->style.fill.color = custom;
-    path->style.stroke.dash.length = 6;
-    for (int i = 0; i < 6; ++i) path->style.stroke.dash.array[i] = i * 0.5;
+    path->style.Edit().fill.color = custom;
+    path->style.Edit().stroke.dash.length = 6;
+    for (int i = 0; i < 6; ++i) path->style.Edit().stroke.dash.array[i] = i * 0.5;
     path->opacity = 0.1;
     path->blend = "luminosity";
     ASSERT_TRUE(doc.Adopt(std::move(path), kPlaceInsideOnBottom, g));
@@ -545,8 +545,8 @@ TEST(NativeFormat, AModelBuiltInMemorySurvivesSaveAndLoad)
     gc.c.b.gradient = gr;
     gc.c.b.matrix = {1, 0, 0, 1, 0, 0};
     gc.c.b.gradientOrigin = {-3, 4};
-    grad->style.strokePaint = true;
-    grad->style.stroke.color = gc;
+    grad->style.Edit().strokePaint = true;
+    grad->style.Edit().stroke.color = gc;
     ASSERT_TRUE(doc.Adopt(std::move(grad), kPlaceInsideOnBottom, g));
     auto text = std::make_unique<TextArt>(kTextFrameArt);
     text->text = "line\rbreak\x01";
@@ -577,17 +577,17 @@ TEST(NativeFormat, TheWriterRefusesWhatTheReaderCouldNotRead)
     } cases[] = {
         {"pattern",
          [](Document&, PathArt* p) {
-             p->style.fillPaint = true;
-             p->style.fill.color.kind = kPattern;
+             p->style.Edit().fillPaint = true;
+             p->style.Edit().fill.color.kind = kPattern;
          },
          "field \"layers[0].art[0].style\": \"fill\" is a pattern"},
         {"deleted custom colour",
          [](Document& d, PathArt* p) {
              AICustomColor def{};
              CustomColor* c = d.NewCustomColor("Gone", def);
-             p->style.strokePaint = true;
-             p->style.stroke.color.kind = kCustomColor;
-             p->style.stroke.color.c.c.color = c;
+             p->style.Edit().strokePaint = true;
+             p->style.Edit().stroke.color.kind = kCustomColor;
+             p->style.Edit().stroke.color.c.c.color = c;
              d.DeleteCustomColor(c);
          },
          "field \"layers[0].art[0].style\": \"stroke\" refers to a custom colour that is not in the document"},

@@ -363,7 +363,7 @@ std::vector<const PathArt*> FilledPaths(const ArtObject* art)
     Document::Walk(const_cast<ArtObject*>(art), [&](ArtObject* a) {
         if (a->type == kPathArt) {
             const auto* path = static_cast<const PathArt*>(a);
-            if (path->style.fillPaint && !path->style.clip) out.push_back(path);
+            if (path->style->fillPaint && !path->style->clip) out.push_back(path);
         }
         return true;
     });
@@ -398,7 +398,7 @@ void ExpectColourAt(const std::vector<const PathArt*>& pieces, const ColourAt& a
     std::string where = what + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
     const PathArt* piece = PathAt(pieces, at.x, at.y);
     ASSERT_TRUE(piece) << where;
-    const AIColor& c = piece->style.fill.color;
+    const AIColor& c = piece->style->fill.color;
     // Each piece has one colour: within a piece the shading's own colour turns by up to this much.
     const double tol = 0.125;
     if (c.kind == kGrayColor) {

@@ -366,7 +366,7 @@ TEST(SvgImport, ClipPathMakesAClippingGroupAndCompoundPathsKeepTheirFillRule)
     ASSERT_EQ(members.size(), 2u);
     for (ArtObject* m : members) {
         ASSERT_EQ(m->type, kPathArt);
-        EXPECT_TRUE(static_cast<PathArt*>(m)->style.evenodd);
+        EXPECT_TRUE(static_cast<PathArt*>(m)->style->evenodd);
         EXPECT_TRUE(static_cast<PathArt*>(m)->closed);
         EXPECT_EQ(static_cast<PathArt*>(m)->segments.size(), 4u);  // the closing point folded onto the start
     }
@@ -379,14 +379,14 @@ TEST(SvgImport, ClipPathMakesAClippingGroupAndCompoundPathsKeepTheirFillRule)
     ASSERT_EQ(inside.size(), 2u);
     ASSERT_EQ(inside[0]->type, kPathArt);
     const PathArt* clip = static_cast<PathArt*>(inside[0]);
-    EXPECT_TRUE(clip->style.clip);
-    EXPECT_TRUE(clip->style.evenodd);  // clip-rule of the clip path
-    EXPECT_FALSE(clip->style.fillPaint);
+    EXPECT_TRUE(clip->style->clip);
+    EXPECT_TRUE(clip->style->evenodd);  // clip-rule of the clip path
+    EXPECT_FALSE(clip->style->fillPaint);
     AIRealRect cb = AnchorBounds(clip);  // circle r = 40 px = 30 pt about (37.5, 37.5)
     EXPECT_NEAR(cb.left, 7.5, 1e-9);
     EXPECT_NEAR(cb.top, 67.5, 1e-9);
     EXPECT_EQ(inside[1]->name, "clipped");
-    EXPECT_FALSE(static_cast<PathArt*>(inside[1])->style.clip);
+    EXPECT_FALSE(static_cast<PathArt*>(inside[1])->style->clip);
 }
 
 TEST(SvgImport, TextStaysText)
@@ -522,7 +522,7 @@ TEST(SvgImport, TransformsAreBakedIntoCoordinatesAndStrokes)
     EXPECT_NEAR(p->segments[0].p.v, 75 - 15, 1e-9);
     EXPECT_NEAR(p->segments[1].p.h, 7.5, 1e-9);
     EXPECT_NEAR(p->segments[1].p.v, 75 - 30, 1e-9);
-    EXPECT_NEAR(p->style.stroke.width, 1.5 * 2 * 0.75, 1e-9);
+    EXPECT_NEAR(p->style->stroke.width, 1.5 * 2 * 0.75, 1e-9);
     const PathArt* q = static_cast<PathArt*>(inside[0]);
     // (1, 1) → skewX(45) (2, 1) → scale (4, 2) → (14, 22) px.
     EXPECT_NEAR(q->segments[1].p.h, 14 * 0.75, 1e-9);
@@ -547,7 +547,7 @@ TEST(SvgImport, GradientsBecomeModelGradientsThroughTheirLinks)
     ASSERT_EQ(r.doc->Gradients().size(), 2u);  // one linear and one radial ramp
     std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
     ASSERT_EQ(art.size(), 2u);
-    const AIColor& a = static_cast<PathArt*>(art[1])->style.fill.color;
+    const AIColor& a = static_cast<PathArt*>(art[1])->style->fill.color;
     ASSERT_EQ(a.kind, kGradient);
     const Gradient* g = static_cast<const Gradient*>(a.c.b.gradient);
     EXPECT_EQ(g->name, "ramp");
@@ -570,7 +570,7 @@ TEST(SvgImport, GradientsBecomeModelGradientsThroughTheirLinks)
     EXPECT_NEAR(end.second, 75 - 37.5, 1e-9);
 
     // A bounding-box radial gradient is centred on its object.
-    const AIColor& b = static_cast<PathArt*>(art[0])->style.fill.color;
+    const AIColor& b = static_cast<PathArt*>(art[0])->style->fill.color;
     ASSERT_EQ(b.kind, kGradient);
     EXPECT_EQ(static_cast<const Gradient*>(b.c.b.gradient)->gradientType, kRadialGradient);
     const AIGradientStyle& rs = b.c.b;
@@ -595,16 +595,16 @@ TEST(SvgImport, StyleSheetsAndInheritance)
     std::vector<ArtObject*> art = Children(g[0]);
     ASSERT_EQ(art.size(), 2u);
     const PathArt* rect = static_cast<PathArt*>(art[1]);
-    EXPECT_FALSE(rect->style.fillPaint);
-    ASSERT_TRUE(rect->style.strokePaint);
-    EXPECT_EQ(rect->style.stroke.color.c.rgb.red, 1);
-    EXPECT_NEAR(rect->style.stroke.width, 1.5, 1e-9);
-    EXPECT_EQ(rect->style.stroke.join, kAIRoundJoin);
-    ASSERT_EQ(rect->style.stroke.dash.length, 6);  // an odd list is repeated
-    EXPECT_NEAR(rect->style.stroke.dash.array[3], 0.75, 1e-9);
+    EXPECT_FALSE(rect->style->fillPaint);
+    ASSERT_TRUE(rect->style->strokePaint);
+    EXPECT_EQ(rect->style->stroke.color.c.rgb.red, 1);
+    EXPECT_NEAR(rect->style->stroke.width, 1.5, 1e-9);
+    EXPECT_EQ(rect->style->stroke.join, kAIRoundJoin);
+    ASSERT_EQ(rect->style->stroke.dash.length, 6);  // an odd list is repeated
+    EXPECT_NEAR(rect->style->stroke.dash.array[3], 0.75, 1e-9);
     const PathArt* circle = static_cast<PathArt*>(art[0]);
-    ASSERT_TRUE(circle->style.fillPaint);
-    EXPECT_EQ(circle->style.fill.color.c.rgb.green, 1);
+    ASSERT_TRUE(circle->style->fillPaint);
+    EXPECT_EQ(circle->style->fill.color.c.rgb.green, 1);
     EXPECT_NEAR(circle->opacity, 0.25, 1e-9);
     EXPECT_EQ(circle->segments.size(), 4u);
 }

@@ -454,12 +454,12 @@ TEST_F(TextSuites, CreateOutlinePutsTheGlyphsInAGroupDirectlyAboveTheText)
         ASSERT_EQ(p->segments.size(), expected[i].size());
         EXPECT_EQ(p->segments[0].p.h, expected[i][0].p.h);
         EXPECT_EQ(p->segments[0].p.v, expected[i][0].p.v);
-        EXPECT_TRUE(p->style.fillPaint);
-        EXPECT_EQ(p->style.fill.color.kind, kFourColor);
-        EXPECT_EQ(p->style.fill.color.c.f.magenta, 1);
-        EXPECT_TRUE(p->style.strokePaint);
-        EXPECT_EQ(p->style.stroke.width, 0.5);
-        EXPECT_FALSE(p->style.evenodd);
+        EXPECT_TRUE(p->style->fillPaint);
+        EXPECT_EQ(p->style->fill.color.kind, kFourColor);
+        EXPECT_EQ(p->style->fill.color.c.f.magenta, 1);
+        EXPECT_TRUE(p->style->strokePaint);
+        EXPECT_EQ(p->style->stroke.width, 0.5);
+        EXPECT_FALSE(p->style->evenodd);
         EXPECT_EQ(p->attributes & kArtSelected, 0);
     }
 
