@@ -1,6 +1,7 @@
 #include "formats/DocumentReader.h"
 
 #include <cctype>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "formats/NativeDocument.h"
@@ -18,7 +19,7 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error
         // Compressed drawings are read from the file, which the XML parser uncompresses.
         if (text.size() >= 2 && (unsigned char)text[0] == 0x1f && (unsigned char)text[1] == 0x8b)
             return ReadSvgDocument(path, error, warnings);
-        return ReadSvgDocumentText(text, path, error, warnings);
+        return ReadSvgDocumentText(std::move(text), path, error, warnings);
     }
     size_t i = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
@@ -33,7 +34,7 @@ std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error
     if (i < text.size() && text[i] == '<') {
         // XML that does not start like SVG (a processing instruction of another kind, say): the
         // SVG reader says what it is.
-        return ReadSvgDocumentText(text, path, error, warnings);
+        return ReadSvgDocumentText(std::move(text), path, error, warnings);
     }
     if (i < text.size() && text[i] != '{') {
         error = HostError{ErrorKind::BadInput,

@@ -312,6 +312,7 @@ private:
     std::unordered_map<std::string, CustomColor*> fColors;
     std::unordered_map<std::string, Gradient*> fGradients;
     std::unordered_map<std::string, Symbol*> fSymbols;
+    PathStyleCache fStyles;  // paths of the same style share one record
     // Symbol instances inside symbol definitions may name a symbol listed later.
     struct SymbolUse {
         SymbolArt* art;
@@ -607,7 +608,7 @@ Pending Reader::ReadArt(int requiredType, const char* requiredText)
             if (type == kPathArt) {
                 AIPathStyle style = static_cast<PathArt*>(art)->style;
                 ReadStyle(style);
-                static_cast<PathArt*>(art)->style = style;
+                static_cast<PathArt*>(art)->style = fStyles.Share(style);
             } else {
                 ReadStyle(static_cast<TextArt*>(art)->style);
             }

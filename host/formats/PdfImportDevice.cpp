@@ -245,7 +245,7 @@ ArtObject* ImportDevice::BuildPath(const std::vector<Outline>& outlines, const A
         bool closed = o.closed;
         path->segments = Segments(o, closed);
         path->closed = closed;
-        path->style = style;
+        path->style = fStyles.Share(style);
         return path;
     };
     if (outlines.size() == 1) return Place(member(outlines[0]), into);

@@ -130,6 +130,7 @@ public:
 
 private:
     struct Scope;
+    PathStyleCache fStyles;  // paths of the same style share one record
     struct Container {
         ArtObject* group = nullptr;
         ArtObject* clipPath = nullptr;  // new art goes just behind it

@@ -301,6 +301,7 @@ private:
     xmlDoc* fXml;
     std::string fPath;
     std::vector<std::string>& fWarnings;
+    PathStyleCache fStyles;  // paths of the same style share one record
     std::map<std::string, int> fWarningCounts;
     std::unique_ptr<Document> fDoc;
     std::unordered_map<std::string, const xmlNode*> fIds;
@@ -994,7 +995,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         bool closed = false;
         path->segments = Segments(geometry[0], page, closed);
         path->closed = closed;
-        path->style = ps;
+        path->style = fStyles.Share(ps);
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
         return Place(std::move(path), parent);
@@ -1003,13 +1004,14 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     compound->opacity = opacity;
     CommonAttributes(n, style, compound.get());
     ArtObject* placed = Place(std::move(compound), parent);
+    SharedPathStyle shared = fStyles.Share(ps);
     // Members in the order of the data; the first is in front.
     for (auto it = geometry.rbegin(); it != geometry.rend(); ++it) {
         auto member = std::make_unique<PathArt>();
         bool closed = false;
         member->segments = Segments(*it, page, closed);
         member->closed = closed;
-        member->style = ps;
+        member->style = shared;
         Place(std::move(member), placed);
     }
     return placed;
@@ -1422,7 +1424,7 @@ void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& 
         bool closed = false;
         path->segments = Segments(piece.first, piece.second, closed);
         path->closed = true;
-        path->style = style;
+        path->style = fStyles.Share(style);
         return path;
     };
     if (pieces.size() == 1) {
@@ -1695,21 +1697,58 @@ std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& er
     return ParseAndImport(ctxt, xml, path, error, warnings);
 }
 
-std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, HostError& error,
-                                              std::vector<std::string>& warnings)
+namespace {
+
+// The text handed to the parser in pieces, as a file would be. Handed over whole, a large drawing
+// (above about 10 MB) can stop the parser with "Huge input lookup".
+struct TextSource {
+    const std::string& text;
+    size_t at = 0;
+};
+
+int ReadPiece(void* context, char* buffer, int length)
+{
+    auto* source = static_cast<TextSource*>(context);
+    size_t n = std::min((size_t)std::max(length, 0), source->text.size() - source->at);
+    std::memcpy(buffer, source->text.data() + source->at, n);
+    source->at += n;
+    return (int)n;
+}
+
+int ClosePieces(void*) { return 0; }
+
+xmlParserCtxt* NewContext(const std::string& path, HostError& error)
 {
     xmlInitParser();
     xmlParserCtxt* ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
-        return nullptr;
-    }
-    if (text.size() > (size_t)INT32_MAX) {
-        error = HostError{ErrorKind::BadInput, path + ": the file is too large"};
-        xmlFreeParserCtxt(ctxt);
-        return nullptr;
-    }
-    xmlDoc* xml = xmlCtxtReadMemory(ctxt, text.data(), (int)text.size(), path.c_str(), nullptr, kParseOptions);
+    if (!ctxt) error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
+    return ctxt;
+}
+
+xmlDoc* ParseText(xmlParserCtxt* ctxt, const std::string& text, const std::string& path)
+{
+    TextSource source{text};
+    return xmlCtxtReadIO(ctxt, ReadPiece, ClosePieces, &source, path.c_str(), nullptr, kParseOptions);
+}
+
+}  // namespace
+
+std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, HostError& error,
+                                              std::vector<std::string>& warnings)
+{
+    xmlParserCtxt* ctxt = NewContext(path, error);
+    if (!ctxt) return nullptr;
+    xmlDoc* xml = ParseText(ctxt, text, path);
+    return ParseAndImport(ctxt, xml, path, error, warnings);
+}
+
+std::unique_ptr<Document> ReadSvgDocumentText(std::string&& text, const std::string& path, HostError& error,
+                                              std::vector<std::string>& warnings)
+{
+    xmlParserCtxt* ctxt = NewContext(path, error);
+    if (!ctxt) return nullptr;
+    xmlDoc* xml = ParseText(ctxt, text, path);
+    std::string().swap(text);  // the parsed tree holds what is needed from here on
     return ParseAndImport(ctxt, xml, path, error, warnings);
 }
 

@@ -28,6 +28,10 @@ namespace zvhost {
 // found from.
 [[nodiscard]] std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path,
                                                             HostError& error, std::vector<std::string>& warnings);
+// The same, freeing the text once it is parsed: a large drawing is not held twice while it is
+// turned into art.
+[[nodiscard]] std::unique_ptr<Document> ReadSvgDocumentText(std::string&& text, const std::string& path,
+                                                            HostError& error, std::vector<std::string>& warnings);
 
 // Whether the first bytes of a file look like SVG: XML (an XML declaration, a comment, a DOCTYPE
 // or an <svg> element, after an optional byte order mark and white space) or gzip data.

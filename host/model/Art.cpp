@@ -1,5 +1,8 @@
 #include "model/Art.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zvhost {
 
 AIColor NoColor()
@@ -54,6 +57,18 @@ zvhost::SharedPathStyle::SharedPathStyle()
 {
     static const std::shared_ptr<AIPathStyle> kZero = std::make_shared<AIPathStyle>(AIPathStyle{});
     fStyle = kZero;
+}
+
+zvhost::SharedPathStyle zvhost::PathStyleCache::Share(const AIPathStyle& style)
+{
+    for (size_t i = 0; i < fRecent.size(); ++i)
+        if (std::memcmp(fRecent[i].fStyle.get(), &style, sizeof style) == 0) {
+            std::rotate(fRecent.begin(), fRecent.begin() + (long)i, fRecent.begin() + (long)i + 1);
+            return fRecent.front();
+        }
+    if (fRecent.size() == 16) fRecent.pop_back();
+    fRecent.insert(fRecent.begin(), SharedPathStyle(style));
+    return fRecent.front();
 }
 
 void TextArt::CopyContent(const TextArt& other)

@@ -74,7 +74,18 @@ public:
     const AIPathStyle* operator->() const { return fStyle.get(); }
 
 private:
+    friend class PathStyleCache;
     std::shared_ptr<AIPathStyle> fStyle;
+};
+
+// Gives paths made one after another the same record when their styles are the same to the byte:
+// the paths of an imported drawing share a handful of styles. Holds the last 16 styles it saw.
+class PathStyleCache {
+public:
+    SharedPathStyle Share(const AIPathStyle& style);
+
+private:
+    std::vector<SharedPathStyle> fRecent;  // most recently used first
 };
 
 }  // namespace zvhost

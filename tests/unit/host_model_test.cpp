@@ -171,10 +171,21 @@ TEST(DocumentModel, EndingATransactionFreesWhatLeftAndKeepsTheRest)
     doc.EndTransaction();
     EXPECT_EQ(doc.ArtCount(), count + 1);  // - gone, + group, + inside
 
-    // Reverted additions are freed at the end as well.
+    // What a revert takes out of the tree is freed by the revert itself when it was made in the
+    // transaction (nothing can bring it back); objects that were there before stay alive, and
+    // handles to them stay valid, until the transaction ends.
     doc.BeginTransaction();
-    AddRect(doc, layer->group, kPlaceInsideOnTop, "temp", 0);
-    doc.Revert();
+    ArtObject* first = layer->group->firstChild;
+    for (int round = 0; round < 3; ++round) {
+        ArtObject* group = doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group);
+        for (int i = 0; i < 50; ++i) AddRect(doc, group, kPlaceInsideOnTop, "temp", i);
+        doc.Duplicate(first, kPlaceAbove, first);
+        doc.Dispose(first);
+        EXPECT_EQ(doc.ArtCount(), count + 1 + 1 + 50 + 2);  // a group of 50, a copy of the group of one
+        doc.Revert();
+        EXPECT_EQ(doc.ArtCount(), count + 1);  // not 53 more each round: the disposed group is back
+        EXPECT_TRUE(doc.IsValid(first));
+    }
     doc.EndTransaction();
     EXPECT_EQ(doc.ArtCount(), count + 1);
 }

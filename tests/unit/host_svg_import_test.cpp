@@ -677,3 +677,19 @@ TEST(DocumentReader, PicksTheReaderByContent)
     for (const char* f : {"/drawing.json", "/doc.svg", "/junk.svg"}) std::remove((base + f).c_str());
     rmdir(dir);
 }
+
+// A drawing of more than 10 MB read from memory, ending in a long path: the parser gets the text in
+// pieces, as from a file, and does not stop with "Huge input lookup".
+TEST(SvgImport, LargeDrawingFromMemory)
+{
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">\n";
+    const std::string small = "<path d=\"M1 1h2v2h-2z\" fill=\"#000\"/>\n";
+    size_t paths = 0;
+    while (text.size() < 11u * 1000 * 1000) text += small, ++paths;
+    text += "<path d=\"M1 1";
+    for (int i = 0; i < 80; ++i) text += " L" + std::to_string(i % 90) + " " + std::to_string(i % 7);
+    text += "z\" fill=\"#000\"/>\n</svg>\n";
+    Imported r = ImportText(text);
+    ASSERT_TRUE(r.doc) << r.error;
+    EXPECT_EQ(r.doc->ArtCount(), paths + 2);  // the paths and the layer's group
+}
