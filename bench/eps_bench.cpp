@@ -6,8 +6,10 @@
 // some curved; three layers; groups of up to 10 paths, every fifth group a clipping group; fills
 // and strokes in grey, CMYK and four spot colours, some gradients), writes it as EPS to DIR
 // (default: the temporary folder) three times and prints the best time and the file size; then,
-// unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. --keep
-// leaves the files in DIR.
+// unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. As a
+// yardstick for the writer's speed, `cp` copies the written file to a new name beside it (best of
+// three, the copy removed before each); both speeds are shown in MB/s with the ratio of the times,
+// writer / cp. --keep leaves the files in DIR.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +118,10 @@ int main(int argc, char** argv)
     }
     if (sizes.empty()) sizes = {10000, 100000};
     std::string gs = useGs ? FindProgram("gs") : std::string();
+    const std::string cp = FindProgram("cp");
 
-    std::printf("%10s %12s %12s %14s\n", "paths", "write (s)", "size (MB)", "gs read (s)");
+    std::printf("%10s %12s %12s %14s %12s %10s %10s %10s\n", "paths", "write (s)", "size (MB)", "gs read (s)",
+                "write MB/s", "cp (s)", "cp MB/s", "write/cp");
     for (int n : sizes) {
         std::unique_ptr<Document> doc = BuildDocument(n);
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
@@ -144,8 +148,29 @@ int main(int argc, char** argv)
             if (status != 0) std::snprintf(gsTime, sizeof gsTime, "failed (%d)", status);
             else std::snprintf(gsTime, sizeof gsTime, "%.3f", t);
         }
-        std::printf("%10d %12.3f %12.2f %14s\n", n, best, mb, gsTime);
+        // The same bytes copied by cp: what writing them costs without making them.
+        const std::string copy = dir + "/eps_bench_" + std::to_string(n) + "_cp.eps";
+        double cpBest = 1e9;
+        for (int run = 0; run < 3 && !cp.empty(); ++run) {
+            std::remove(copy.c_str());
+            bench::ProgramCost cost = bench::RunMeasured({cp, path, copy});
+            if (cost.status != 0) {
+                std::fprintf(stderr, "eps_bench: %s %s %s failed (status %d)\n", cp.c_str(), path.c_str(),
+                             copy.c_str(), cost.status);
+                return 1;
+            }
+            cpBest = std::min(cpBest, cost.seconds);
+        }
+        char cpTime[32] = "-", cpSpeed[32] = "-", ratio[32] = "-";
+        if (!cp.empty()) {
+            std::snprintf(cpTime, sizeof cpTime, "%.4f", cpBest);
+            std::snprintf(cpSpeed, sizeof cpSpeed, "%.0f", mb / cpBest);
+            std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
+        }
+        std::printf("%10d %12.3f %12.2f %14s %12.1f %10s %10s %10s\n", n, best, mb, gsTime, mb / best, cpTime,
+                    cpSpeed, ratio);
         std::fflush(stdout);
+        std::remove(copy.c_str());
         if (!keep) std::remove(path.c_str());
     }
     return 0;
