@@ -261,12 +261,12 @@ public:
         Note(DescribeArt(art) + " is not written: " + why);
     }
 
-    // The complete file around the body.
-    std::string Finish(const std::string& title) const
+    // The complete file around the body. The header goes in front of the body in the body's own
+    // buffer, which has room to spare as a rule: a large file is not held twice.
+    std::string Finish(const std::string& title)
     {
         const Box& b = bounds.Bounds();
         std::string out;
-        out.reserve(fBody.size() + 4096);
         out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: zvhost (Zelvane host)\n";
         out += "%%Title: " + DscText(title, 200) + "\n";
         out += "%%CreationDate: " + CreationDate() + "\n";
@@ -339,9 +339,9 @@ public:
         }
         out += "end\n%%EndResource\n%%EndProlog\n%%BeginSetup\nZVDict begin\n"
                "0 g 1 w 0 J 0 j 10 M [] 0 d false O\n%%EndSetup\n";
-        out += fBody;
-        out += "%%Trailer\nend\nshowpage\n%%EOF\n";
-        return out;
+        fBody.insert(0, out);
+        fBody += "%%Trailer\nend\nshowpage\n%%EOF\n";
+        return std::move(fBody);
     }
 
 private:

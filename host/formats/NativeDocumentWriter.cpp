@@ -330,8 +330,8 @@ void Writer::Style(const AIPathStyle& raw)
 bool Writer::HasCommonFields(const ArtObject* a) const
 {
     return !a->name.empty() || (a->attributes & (kArtSelected | kArtLocked | kArtHidden)) ||
-           !(a->tags.is_object() && a->tags.empty()) || a->opacity != 1.0 || a->blend != "normal" ||
-           !(a->effects.is_array() && a->effects.empty());
+           !a->tags.empty() || a->opacity != 1.0 || a->blend != "normal" ||
+           !a->effects.empty();
 }
 
 void Writer::CommonFields(const ArtObject* a, bool& first)
@@ -352,7 +352,7 @@ void Writer::CommonFields(const ArtObject* a, bool& first)
         Key(first, "hidden");
         out += "true";
     }
-    if (!(a->tags.is_object() && a->tags.empty())) {
+    if (!a->tags.empty()) {
         if (!a->tags.is_object()) Fail("\"tags\" is not an object");
         for (auto it = a->tags.begin(); it != a->tags.end(); ++it)
             if (!it->is_string() && !it->is_number() && !it->is_boolean())
@@ -371,7 +371,7 @@ void Writer::CommonFields(const ArtObject* a, bool& first)
         out += a->blend;
         out += '"';
     }
-    if (!(a->effects.is_array() && a->effects.empty())) {
+    if (!a->effects.empty()) {
         if (!a->effects.is_array()) Fail("\"effects\" is not an array");
         for (const auto& e : a->effects) {
             auto name = e.is_object() ? e.find("name") : e.end();

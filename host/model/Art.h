@@ -39,10 +39,11 @@ struct ArtObject {
 
     ai::int32 attributes = 0;  // kArtSelected | kArtLocked | kArtHidden
     std::string name;          // "" = the default name
-    nlohmann::json tags = nlohmann::json::object();  // name -> string, integer, real or boolean
+    // Both null until set (most art has neither; an empty JSON object or array costs an allocation).
+    nlohmann::json tags;     // name -> string, integer, real or boolean
     double opacity = 1.0;
     std::string blend = "normal";
-    nlohmann::json effects = nlohmann::json::array();  // live effects, kept as read (listed by name)
+    nlohmann::json effects;  // live effects, kept as read (listed by name)
 
     bool IsContainer() const { return type == kGroupArt || type == kCompoundPathArt; }
 };
