@@ -94,9 +94,13 @@ std::string GeneratedDocument(int paths)
                     }
                 else if (ink.spots[0] == std::string("RawClear") && rnd.Below(10) == 0)
                     paint = "{\"gradient\": \"Gloss\", \"length\": 8}";
-                else
-                    paint = std::string("{\"custom\": \"") + ink.spots[rnd.Below((unsigned)ink.spots.size())] +
-                            "\", \"tint\": " + Fixed(rnd.Below(3) * 0.25, 2) + "}";
+                else {
+                    // One draw per statement: the order in which the operands of an expression are
+                    // evaluated differs between compilers, and the document must not.
+                    double tint = rnd.Below(3) * 0.25;
+                    const char* spot = ink.spots[rnd.Below((unsigned)ink.spots.size())];
+                    paint = std::string("{\"custom\": \"") + spot + "\", \"tint\": " + Fixed(tint, 2) + "}";
+                }
                 std::string style = clipped && k == 0 ? "{\"clip\": true}"
                                     : ink.stroke      ? "{\"stroke\": " + paint + ", \"width\": 0.25}"
                                                       : "{\"fill\": " + paint + "}";
