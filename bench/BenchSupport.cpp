@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,6 +11,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 extern char** environ;
@@ -61,5 +65,41 @@ ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log, d
 }
 
 int RunProgram(std::vector<std::string> args, const std::string& log) { return RunMeasured(std::move(args), log).status; }
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(dir + "/" + e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveFilesIn(const std::string& dir)
+{
+    for (const std::string& f : FilesIn(dir)) std::remove(f.c_str());
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+void ShowLog(const std::string& log)
+{
+    if (FILE* f = std::fopen(log.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        std::fwrite(buffer, 1, n, stderr);
+        std::fclose(f);
+    }
+}
 
 }  // namespace bench

@@ -53,4 +53,13 @@ struct ProgramCost {
 ProgramCost RunMeasured(std::vector<std::string> args, const std::string& log = std::string(),
                         double limitSeconds = 0);
 
+// Every name in `dir` but "." and "..", as paths, sorted (dot files too: an unfinished temporary
+// shows).
+std::vector<std::string> FilesIn(const std::string& dir);
+void RemoveFilesIn(const std::string& dir);
+// Writes `text` to `path` (a document a benchmark made); false when it could not.
+bool WriteText(const std::string& path, const std::string& text);
+// The first 4 KiB of a program's log, on standard error.
+void ShowLog(const std::string& log);
+
 }  // namespace bench

@@ -162,41 +162,6 @@ std::string BuildDocument(int paths)
     return out;
 }
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(dir + "/" + e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void RemoveFilesIn(const std::string& dir)
-{
-    for (const std::string& f : FilesIn(dir)) std::remove(f.c_str());
-}
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-void ShowLog(const std::string& log)
-{
-    if (FILE* f = std::fopen(log.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        std::fwrite(buffer, 1, n, stderr);
-        std::fclose(f);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -247,7 +212,7 @@ int main(int argc, char** argv)
         std::string doc = dir + "/bench_" + std::to_string(n) + ".json";
         std::string out = dir + "/out_" + std::to_string(n);
         mkdir(out.c_str(), 0755);
-        if (!WriteText(doc, BuildDocument(n))) {
+        if (!bench::WriteText(doc, BuildDocument(n))) {
             std::fprintf(stderr, "eps_output_bench: cannot write %s\n", doc.c_str());
             return 1;
         }
@@ -261,7 +226,7 @@ int main(int argc, char** argv)
             double t = clock.Seconds();
             if (status != 0) {
                 std::fprintf(stderr, "eps_output_bench: zvhost run %s launcher failed (%d):\n", doc.c_str(), status);
-                ShowLog(log);
+                bench::ShowLog(log);
                 return 1;
             }
             readBest = std::min(readBest, t);
@@ -270,16 +235,16 @@ int main(int argc, char** argv)
         double best = 1e9;
         std::vector<std::string> files;
         for (int r = 0; r < runs; ++r) {
-            RemoveFilesIn(out);
+            bench::RemoveFilesIn(out);
             Stopwatch clock;
             int status = RunProgram(
                 {zvhost, "run", doc, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/bench.eps"}, log);
             double t = clock.Seconds();
-            files = FilesIn(out);
+            files = bench::FilesIn(out);
             if (status != 0 || files.size() != 8) {
                 std::fprintf(stderr, "eps_output_bench: zvhost run %s eps: status %d, %zu files:\n", doc.c_str(), status,
                              files.size());
-                ShowLog(log);
+                bench::ShowLog(log);
                 return 1;
             }
             best = std::min(best, t);
@@ -297,7 +262,7 @@ int main(int argc, char** argv)
                 int status = RunProgram({gs, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", f}, log);
                 if (status != 0) {
                     std::fprintf(stderr, "eps_output_bench: gs failed (%d) on %s:\n", status, f.c_str());
-                    ShowLog(log);
+                    bench::ShowLog(log);
                     return 1;
                 }
             }
@@ -313,7 +278,7 @@ int main(int argc, char** argv)
                     ratioCol, best * 1000 / (n / 1000.0), gsPer);
         std::fflush(stdout);
         if (!keep) {
-            RemoveFilesIn(out);
+            bench::RemoveFilesIn(out);
             rmdir(out.c_str());
             std::remove(doc.c_str());
         }

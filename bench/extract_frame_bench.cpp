@@ -51,14 +51,6 @@ std::vector<Circle> Drawing(int n, double& side)
     return circles;
 }
 
-bool WriteText(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 std::string Number(double v)
 {
     char text[32];
@@ -183,7 +175,7 @@ int main(int argc, char** argv)
         std::vector<Circle> circles = Drawing(n, side);
         const std::string tag = std::to_string(n), json = dir + "/circles-" + tag + ".json",
                           svg = dir + "/circles-" + tag + ".svg";
-        if (!WriteText(json, NativeDocument(circles, side)) || !WriteText(svg, SvgDocument(circles, side))) {
+        if (!bench::WriteText(json, NativeDocument(circles, side)) || !bench::WriteText(svg, SvgDocument(circles, side))) {
             std::fprintf(stderr, "extract_frame_bench: cannot write the drawings in %s\n", dir.c_str());
             return 1;
         }

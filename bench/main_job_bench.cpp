@@ -164,42 +164,6 @@ std::string BuildSvg(int paths)
     return svg;
 }
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.push_back(dir + "/" + e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void RemoveFilesIn(const std::string& dir)
-{
-    for (const std::string& f : FilesIn(dir)) std::remove(f.c_str());
-}
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-void ShowLog(const std::string& log)
-{
-    if (FILE* f = std::fopen(log.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        std::fwrite(buffer, 1, n, stderr);
-        std::fclose(f);
-    }
-}
-
 int LinesIn(const std::string& path)
 {
     int lines = 0;
@@ -248,7 +212,7 @@ void RemoveTree(const std::string& path)
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
-        for (const std::string& f : FilesIn(path)) RemoveTree(f);
+        for (const std::string& f : bench::FilesIn(path)) RemoveTree(f);
         rmdir(path.c_str());
     } else {
         std::remove(path.c_str());
@@ -349,9 +313,9 @@ int main(int argc, char** argv)
     for (int n : sizes) anyPeer = anyPeer || (!inkscape.empty() && n <= peerMax);
     if (anyPeer) {
         const std::string svg = dir + "/warm-up.svg", eps = dir + "/warm-up.eps";
-        if (!WriteText(svg, BuildSvg(20)) || runInkscape(svg, eps, dir + "/warm-up.log").status != 0) {
+        if (!bench::WriteText(svg, BuildSvg(20)) || runInkscape(svg, eps, dir + "/warm-up.log").status != 0) {
             std::fprintf(stderr, "main_job_bench: Inkscape could not export a small drawing:\n");
-            ShowLog(dir + "/warm-up.log");
+            bench::ShowLog(dir + "/warm-up.log");
             return 1;
         }
     }
@@ -367,21 +331,21 @@ int main(int argc, char** argv)
         const std::string tag = std::to_string(n), svg = dir + "/drawing-" + tag + ".svg", out = dir + "/out-" + tag,
                           inkOut = dir + "/ink-" + tag, log = dir + "/zvhost-" + tag + ".log",
                           inkLog = dir + "/inkscape-" + tag + ".log";
-        if (!WriteText(svg, BuildSvg(n)) || !MakeFolder(out) || !MakeFolder(inkOut)) {
+        if (!bench::WriteText(svg, BuildSvg(n)) || !MakeFolder(out) || !MakeFolder(inkOut)) {
             std::fprintf(stderr, "main_job_bench: cannot write the drawing and its folders in %s\n", dir.c_str());
             return 1;
         }
 
         row.seconds = 1e30;
         for (int r = 0; r < runs; ++r) {
-            RemoveFilesIn(out);
+            bench::RemoveFilesIn(out);
             bench::ProgramCost cost = bench::RunMeasured(
                 {zvhost, "run", svg, "eps", "--pref", "PrintLayerCheck=true", "--output", out + "/p.eps"}, log);
-            const size_t files = FilesIn(out).size();
+            const size_t files = bench::FilesIn(out).size();
             if (cost.status != 0 || files == 0 || (r > 0 && files != row.files)) {
                 std::fprintf(stderr, "main_job_bench: zvhost run %s eps: status %d, %zu files written:\n", svg.c_str(),
                              cost.status, files);
-                ShowLog(log);
+                bench::ShowLog(log);
                 return 1;
             }
             row.files = files;
@@ -396,7 +360,7 @@ int main(int argc, char** argv)
             if (!cost.stopped && (cost.status != 0 || FileSize(eps) <= 0)) {
                 std::fprintf(stderr, "main_job_bench: Inkscape's export of %s failed (status %d):\n", svg.c_str(),
                              cost.status);
-                ShowLog(inkLog);
+                bench::ShowLog(inkLog);
                 return 1;
             }
             row.peer = true;

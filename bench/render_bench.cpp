@@ -53,16 +53,6 @@ bool PngSize(const std::string& path, unsigned& width, unsigned& height)
     return true;
 }
 
-void ShowLog(const std::string& log)
-{
-    if (FILE* f = std::fopen(log.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        std::fwrite(buffer, 1, n, stderr);
-        std::fclose(f);
-    }
-}
-
 int Usage()
 {
     std::fprintf(stderr,
@@ -125,7 +115,7 @@ int main(int argc, char** argv)
             if (cost.status != 0 || !PngSize(p.picture, p.width, p.height)) {
                 std::fprintf(stderr, "render_bench: %s failed (status %d, %s):\n", p.name, cost.status,
                              ::access(p.picture.c_str(), F_OK) == 0 ? "a picture that is not PNG" : "no picture");
-                ShowLog(p.log);
+                bench::ShowLog(p.log);
                 return 1;
             }
             p.bestSeconds = std::min(p.bestSeconds, cost.seconds);
