@@ -501,12 +501,17 @@ void Host::LeaveMessage(ASErr result)
 
 HostError Host::WriteOutputFile(const std::string& path, const std::string& contents)
 {
+    return WriteOutputFile(path, [&](ByteSink& out) { return out.Write(contents); });
+}
+
+HostError Host::WriteOutputFile(const std::string& path, const ContentWriter& write)
+{
     if (!fJob) {
-        if (HostError error = WriteFileAtomically(path, contents)) return error;
+        if (HostError error = WriteFileAtomically(path, write)) return error;
         fTranscript.AddFileWritten(path);
         return {};
     }
-    return fJob->Add(path, contents);
+    return fJob->Add(path, write);
 }
 
 void Host::AllowReplacing(const std::string& path)

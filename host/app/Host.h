@@ -144,6 +144,8 @@ public:
     // together, and each is recorded in the transcript; otherwise none of them reaches its
     // folder. Outside a message a file is written at once.
     HostError WriteOutputFile(const std::string& path, const std::string& contents);
+    // The same for contents made piece by piece by `write`.
+    HostError WriteOutputFile(const std::string& path, const ContentWriter& write);
     // A path the user chose in a save dialog: the message's job may replace the file there. Any
     // other file is never replaced by a job.
     void AllowReplacing(const std::string& path);

@@ -271,14 +271,19 @@ HostError AtomicFileWriter::Fail(int why)
     return CannotWrite(fPath, why);
 }
 
-HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
+HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged)
 {
     staged = StagedFile{};
     staged.path = path;
     AtomicFileWriter file;
     if (HostError error = file.Open(path)) return error;
-    if (HostError error = file.Write(contents.data(), contents.size())) return error;
+    if (HostError error = write(file)) return error;
     return file.Finish(staged);
+}
+
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
+{
+    return StageFile(path, [&](ByteSink& out) { return out.Write(contents); }, staged);
 }
 
 HostError PlaceStagedFile(StagedFile& staged, Placement how)
@@ -333,12 +338,17 @@ void DiscardStagedFile(StagedFile& staged)
     staged.temporary.clear();
 }
 
-HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+HostError WriteFileAtomically(const std::string& path, const ContentWriter& write)
 {
     AtomicFileWriter file;
     if (HostError error = file.Open(path)) return error;
-    if (HostError error = file.Write(contents.data(), contents.size())) return error;
+    if (HostError error = write(file)) return error;
     return file.Commit();
+}
+
+HostError WriteFileAtomically(const std::string& path, const std::string& contents)
+{
+    return WriteFileAtomically(path, [&](ByteSink& out) { return out.Write(contents); });
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/ByteSink.h"
 #include "base/HostError.h"
 
 namespace zvhost {
@@ -20,6 +21,9 @@ namespace zvhost {
 // file it names (the link stays, that file is replaced); anything else at the path is refused.
 // Fails with a message naming the file and the reason.
 HostError WriteFileAtomically(const std::string& path, const std::string& contents);
+// The same for contents made piece by piece by `write`; when it fails, the target is left as it
+// was and its error returned.
+HostError WriteFileAtomically(const std::string& path, const ContentWriter& write);
 // A file written to its temporary beside the target but not yet renamed into place, so that
 // several files can be put in place together (FileJob) or all discarded.
 struct StagedFile {
@@ -34,7 +38,7 @@ struct StagedFile {
 // Writing a file whole, piece by piece: Open, then Write as often as needed, then Commit
 // renames the temporary into place. A writer that is destroyed (or discarded) without Commit, or
 // whose write failed, removes its temporary and leaves the target as it was.
-class AtomicFileWriter {
+class AtomicFileWriter : public ByteSink {
 public:
     AtomicFileWriter() = default;
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -42,7 +46,8 @@ public:
     ~AtomicFileWriter();
 
     HostError Open(const std::string& path);
-    HostError Write(const void* data, size_t size);
+    HostError Write(const void* data, size_t size) override;
+    using ByteSink::Write;
     HostError Commit();
     // Instead of Commit: the finished temporary is handed to `staged`, to be placed later
     // (PlaceStagedFile) or discarded.
@@ -59,6 +64,8 @@ private:
 
 // Writes `contents` to a staged temporary for `path`.
 HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged);
+// The same for contents made piece by piece by `write`; when it fails nothing stays staged.
+HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged);
 enum class Placement {
     kReplace,     // a regular file of that name is replaced
     kOnlyIfFree,  // the name must still be free (also against a file that appears meanwhile)

@@ -42,8 +42,13 @@ FileJob::~FileJob() { Discard(); }
 
 HostError FileJob::Add(const std::string& path, const std::string& contents)
 {
+    return Add(path, [&](ByteSink& out) { return out.Write(contents); });
+}
+
+HostError FileJob::Add(const std::string& path, const ContentWriter& write)
+{
     StagedFile staged;
-    if (HostError error = StageFile(path, contents, staged)) {
+    if (HostError error = StageFile(path, write, staged)) {
         fFailed = true;
         return error;
     }

@@ -29,6 +29,8 @@ public:
     // Writes `contents` for `path` to its temporary. A second file for the same target replaces
     // the first. A failure marks the job failed (Commit then refuses).
     HostError Add(const std::string& path, const std::string& contents);
+    // The same for contents made piece by piece by `write`.
+    HostError Add(const std::string& path, const ContentWriter& write);
     bool Empty() const { return fFiles.empty(); }
     bool Failed() const { return fFailed; }
     // The names asked for, in the order they were first added.

@@ -122,16 +122,36 @@ const char kProlog[] =
     "/M /setmiterlimit load def /d /setdash load def /O /setoverprint load def\n"
     "/cm /concat load def /sp /strokepath load def /sh /shfill load def\n";
 
+// The file is made in two walks over the document. The first measures what the header declares
+// (the bounding box, the process plates, the spot colours in the order of first use) and collects
+// the notes, making no text. The second makes the text and hands it to the output in pieces, so
+// that a file is never held whole in memory.
 class EpsSink : public PaintSink {
 public:
     EpsSink(const Document& doc, std::vector<std::string>* notes) : fDoc(doc), fNotes(notes)
     {
         fStates.emplace_back();
-        fBody.reserve(1 << 16);
     }
 
     HostError error;  // the first failure that stops the writing
     BoundsTracker bounds;
+
+    // Ends the measuring walk: from here on the walk's text goes to `out`.
+    void BeginWriting(ByteSink& out)
+    {
+        fOut = &out;
+        fStates.assign(1, GState{});
+        fBody.clear();
+        fBody.reserve(kPiece + (kPiece >> 2));
+    }
+
+    // Hands the rest of the text and the trailer to the output.
+    HostError EndWriting()
+    {
+        fBody += "%%Trailer\nend\nshowpage\n%%EOF\n";
+        Spill(0);
+        return error;
+    }
 
     void BeginArt(const ArtObject& art, const AIRealMatrix& /*m*/) override
     {
@@ -143,7 +163,7 @@ public:
 
     void PushClip(const Outline& clip, bool evenOdd) override
     {
-        bounds.PushClip(clip);
+        if (Measuring()) bounds.PushClip(clip);
         fBody += "q\n";
         fStates.push_back(fStates.back());
         if (clip.Empty()) {
@@ -152,19 +172,21 @@ public:
             AppendOutline(clip);
             fBody += evenOdd ? "Y n\n" : "W n\n";
         }
+        Spill();
     }
 
     void PopClip() override
     {
-        bounds.PopClip();
+        if (Measuring()) bounds.PopClip();
         fBody += "Q\n";
         if (fStates.size() > 1) fStates.pop_back();
+        Spill();
     }
 
     void PaintPath(const ArtObject& art, const Outline& outline, const AIPathStyle& style,
                    const AIRealMatrix& m) override
     {
-        bounds.AddPath(outline, style, m);
+        if (Measuring()) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
         AIColor fill = style.fillPaint ? style.fill.color : AIColor{kNoneColor, {}};
         AIColor stroke = style.strokePaint && style.stroke.width > 0 ? style.stroke.color : AIColor{kNoneColor, {}};
@@ -210,11 +232,12 @@ public:
             }
         }
         if (pathLeft) fBody += "n\n";
+        Spill();
     }
 
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
-        bounds.AddBox(ImageBounds(image, m));
+        if (Measuring()) bounds.AddBox(ImageBounds(image, m));
         if (error) return;
         ImagePixels pixels;
         error = LoadImagePixels(image, fDoc.path, pixels);
@@ -223,6 +246,10 @@ public:
         const AIRealRect& r = image.bounds;
         double bw = r.right - r.left, bh = r.top - r.bottom;
         if (w <= 0 || h <= 0 || bw == 0 || bh == 0) return;
+        if (Measuring()) {
+            fPlates |= kPlateC | kPlateM | kPlateY | kPlateK;
+            return;
+        }
         // Pixels as R G B (with a leading mask sample where some are transparent).
         bool masked = pixels.translucent;
         std::vector<unsigned char> samples;
@@ -253,17 +280,17 @@ public:
         }
         AppendAscii85(fBody, samples);
         fBody += "Q\n";
+        Spill();
     }
 
     void Skip(const ArtObject& art, const std::string& why, const Box& box) override
     {
-        bounds.AddBox(box);
+        if (Measuring()) bounds.AddBox(box);
         Note(DescribeArt(art) + " is not written: " + why);
     }
 
-    // The complete file around the body. The header goes in front of the body in the body's own
-    // buffer, which has room to spare as a rule: a large file is not held twice.
-    std::string Finish(const std::string& title)
+    // The comments, prolog and setup in front of the art, from what the measuring walk found.
+    std::string Header(const std::string& title)
     {
         const Box& b = bounds.Bounds();
         std::string out;
@@ -339,12 +366,23 @@ public:
         }
         out += "end\n%%EndResource\n%%EndProlog\n%%BeginSetup\nZVDict begin\n"
                "0 g 1 w 0 J 0 j 10 M [] 0 d false O\n%%EndSetup\n";
-        fBody.insert(0, out);
-        fBody += "%%Trailer\nend\nshowpage\n%%EOF\n";
-        return std::move(fBody);
+        return out;
     }
 
 private:
+    static constexpr size_t kPiece = 1 << 17;  // the text handed to the output at a time
+
+    bool Measuring() const { return fOut == nullptr; }
+
+    // Hands the text made so far to the output once there is at least `atLeast` of it; while
+    // measuring the text is dropped.
+    void Spill(size_t atLeast = kPiece)
+    {
+        if (fBody.size() < atLeast) return;
+        if (!Measuring() && !error) error = fOut->Write(fBody);
+        fBody.clear();
+    }
+
     void Note(const std::string& note)
     {
         if (fNotes && fNoted.insert(note).second) fNotes->push_back(note);
@@ -373,7 +411,10 @@ private:
         if (!note.empty()) Note(note);
     }
 
-    void AppendOutline(const Outline& o) { zvhost::AppendOutline(fBody, o); }
+    void AppendOutline(const Outline& o)
+    {
+        if (!Measuring()) zvhost::AppendOutline(fBody, o);
+    }
 
     int SpotIndex(const CustomColor* cc)
     {
@@ -565,44 +606,69 @@ private:
     const Document& fDoc;
     std::vector<std::string>* fNotes;
     std::set<std::string> fNoted;
-    std::string fBody;
+    ByteSink* fOut = nullptr;  // null while measuring
+    std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
     unsigned fPlates = 0;
 };
 
-}  // namespace
-
-HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                          std::vector<std::string>* notes)
+HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
+                           std::vector<std::string>* notes)
 {
     EpsSink sink(doc, notes);
     PaintWalkOptions options;
     options.printedOnly = true;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
-    text = sink.Finish(title);
+    if (HostError error = out.Write(sink.Header(title))) return error;
+    sink.BeginWriting(out);
+    PaintDocument(doc, options, sink);
+    return sink.EndWriting();
+}
+
+}  // namespace
+
+HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
+                          std::vector<std::string>* notes)
+{
+    std::string made;
+    StringSink out(made);
+    if (HostError error = WriteEpsDocument(doc, title, out, notes)) return error;
+    text = std::move(made);
     return {};
 }
 
-HostError EpsFileText(const Document& doc, const std::string& path, std::string& text, std::vector<std::string>* notes)
+HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out, std::vector<std::string>* notes)
 {
     std::string title = doc.fileName;
     if (title.empty()) {
         size_t slash = path.rfind('/');
         title = slash == std::string::npos ? path : path.substr(slash + 1);
     }
-    if (HostError error = EpsDocumentText(doc, title, text, notes))
-        return InContext("cannot write " + path + ": ", error);
-    return {};
+    // The output's own failures name the file already; the art's (an image that cannot be
+    // read) are put in its context.
+    bool outputFailed = false;
+    struct Watch : ByteSink {
+        ByteSink& to;
+        bool& failed;
+        Watch(ByteSink& t, bool& f) : to(t), failed(f) {}
+        HostError Write(const void* data, size_t size) override
+        {
+            HostError error = to.Write(data, size);
+            if (error) failed = true;
+            return error;
+        }
+    } watch(out, outputFailed);
+    HostError error = WriteEpsDocument(doc, title, watch, notes);
+    if (error && !outputFailed) return InContext("cannot write " + path + ": ", error);
+    return error;
 }
 
 HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes)
 {
-    std::string text;
-    if (HostError error = EpsFileText(doc, path, text, notes)) return error;
-    return WriteFileAtomically(path, text);
+    return WriteFileAtomically(path, [&](ByteSink& out) { return WriteEpsTo(doc, path, out, notes); });
 }
 
 }  // namespace zvhost

@@ -17,11 +17,13 @@
 // - Text is written as glyph outlines.
 // - Opacity, blending modes, live effects, pattern paint and meshes cannot be written; they are
 //   reported in `notes`.
-// The file is written to a temporary name in the target folder and renamed into place.
+// The file is written to a temporary name in the target folder and renamed into place. It is made
+// in pieces: a large file is never held whole in memory.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "base/ByteSink.h"
 #include "base/HostError.h"
 #include "model/Document.h"
 
@@ -31,10 +33,10 @@ namespace zvhost {
 // not be written as they are (opacity, effects, ...) are described in *notes.
 HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
 
-// The text of the EPS file `path` for `doc` (titled with the document's name, else the file's);
-// a failure's message names the file.
-HostError EpsFileText(const Document& doc, const std::string& path, std::string& text,
-                      std::vector<std::string>* notes = nullptr);
+// Writes the EPS file `path` for `doc` into `out` in pieces (titled with the document's name,
+// else the file's); a failure's message names the file.
+HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out,
+                     std::vector<std::string>* notes = nullptr);
 
 // The text of the EPS file for `doc`; `title` goes into %%Title.
 HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,

@@ -33,11 +33,13 @@ void Add(Registry& r, const std::string& name, FormatWriter write)
 // The host's own writers.
 void RegisterBuiltInFormats(Registry& r)
 {
-    Add(r, kEpsFormatName, [](const Document& doc, const std::string& path, std::string& contents) {
-        return EpsFileText(doc, path, contents);
+    Add(r, kEpsFormatName, [](const Document& doc, const std::string& path, ByteSink& out) {
+        return WriteEpsTo(doc, path, out);
     });
-    Add(r, kPdfFormatName, [](const Document& doc, const std::string& path, std::string& contents) {
-        return PdfFileData(doc, path, contents);
+    Add(r, kPdfFormatName, [](const Document& doc, const std::string& path, ByteSink& out) {
+        std::string data;
+        if (HostError error = PdfFileData(doc, path, data)) return error;
+        return out.Write(data);
     });
 }
 

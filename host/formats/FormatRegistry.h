@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSink.h"
 #include "base/HostError.h"
 #include "model/Document.h"
 
 namespace zvhost {
 
-// The contents of the file `path` for `document` (the host puts them in place); a failure's
-// message names the file.
-using FormatWriter =
-    std::function<HostError(const Document& document, const std::string& path, std::string& contents)>;
+// Writes the contents of the file `path` for `document` into `out`, piece by piece (the host
+// stages them and puts the file in place); a failure's message names the file.
+using FormatWriter = std::function<HostError(const Document& document, const std::string& path, ByteSink& out)>;
 
 // Adds a format, or replaces the writer of a format of that name.
 void RegisterFileFormat(const std::string& name, FormatWriter write);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "formats/PaintWalk.h"
 
@@ -12,43 +13,70 @@ namespace zvhost {
 
 // ---- numbers and paths
 
-void AppendNumber(std::string& out, double v)
+namespace {
+
+constexpr size_t kNumberRoom = 64;  // the most FormatNumber writes
+
+// Writes `v` as AppendNumber does at `p`, which has room for kNumberRoom bytes; returns the end.
+char* FormatNumber(char* p, double v)
 {
     if (!std::isfinite(v)) v = 0;
     double r = std::round(v * 10000.0);
     if (std::fabs(r) >= 9e15) {
-        char buf[64];
-        int n = std::snprintf(buf, sizeof buf, "%.4f", v);
-        out.append(buf, (size_t)std::min(n, (int)sizeof buf - 1));
-        return;
+        int n = std::snprintf(p, kNumberRoom, "%.4f", v);
+        return p + std::min(n, (int)kNumberRoom - 1);
     }
     long long n = (long long)r;
     if (n == 0) {
-        out.push_back('0');
-        return;
+        *p++ = '0';
+        return p;
     }
     if (n < 0) {
-        out.push_back('-');
+        *p++ = '-';
         n = -n;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, n / 10000);
-    out.append(buf, (size_t)(res.ptr - buf));
+    p = std::to_chars(p, p + 24, n / 10000).ptr;
     int frac = (int)(n % 10000);
     if (frac) {
         char f[5] = {'.', char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
                      char('0' + frac % 10)};
         int len = 5;
         while (f[len - 1] == '0') --len;
-        out.append(f, (size_t)len);
+        std::memcpy(p, f, (size_t)len);
+        p += len;
     }
+    return p;
+}
+
+// Numbers each followed by a space, then `op` and a line end: one drawing command.
+template <size_t N>
+void AppendCommand(std::string& out, const double (&values)[N], const char* op, size_t opLength)
+{
+    char line[N * (kNumberRoom + 1) + 8];
+    char* p = line;
+    for (double v : values) {
+        p = FormatNumber(p, v);
+        *p++ = ' ';
+    }
+    std::memcpy(p, op, opLength);
+    out.append(line, (size_t)(p - line) + opLength);
+}
+
+}  // namespace
+
+void AppendNumber(std::string& out, double v)
+{
+    char buf[kNumberRoom];
+    out.append(buf, (size_t)(FormatNumber(buf, v) - buf));
 }
 
 void AppendNumbers(std::string& out, std::initializer_list<double> values)
 {
     for (double v : values) {
-        AppendNumber(out, v);
-        out.push_back(' ');
+        char buf[kNumberRoom + 1];
+        char* end = FormatNumber(buf, v);
+        *end++ = ' ';
+        out.append(buf, (size_t)(end - buf));
     }
 }
 
@@ -58,22 +86,19 @@ void AppendOutline(std::string& out, const Outline& o)
     for (Outline::Op op : o.ops) {
         switch (op) {
         case Outline::kMove:
-            AppendNumbers(out, {o.pts[k].h, o.pts[k].v});
-            out += "m\n";
+            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "m\n", 2);
             ++k;
             break;
         case Outline::kLine:
-            AppendNumbers(out, {o.pts[k].h, o.pts[k].v});
-            out += "l\n";
+            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "l\n", 2);
             ++k;
             break;
         case Outline::kCurve:
-            AppendNumbers(out, {o.pts[k].h, o.pts[k].v, o.pts[k + 1].h, o.pts[k + 1].v, o.pts[k + 2].h,
-                                o.pts[k + 2].v});
-            out += "c\n";
+            AppendCommand(out, {o.pts[k].h, o.pts[k].v, o.pts[k + 1].h, o.pts[k + 1].v, o.pts[k + 2].h, o.pts[k + 2].v},
+                          "c\n", 2);
             k += 3;
             break;
-        case Outline::kClose: out += "h\n"; break;
+        case Outline::kClose: out.append("h\n", 2); break;
         }
     }
 }

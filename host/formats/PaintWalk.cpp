@@ -15,18 +15,19 @@ const PathArt* FirstMember(const ArtObject& compound)
     return nullptr;
 }
 
-// The outline of a path, compound path or text; false for other art.
-bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, AIPathStyle& style,
-                  std::string& error)
+// The outline of a path, compound path or text, added to `out`, and the style it is painted with
+// (the art's own, or for text `textStyle`); false for other art.
+bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, const AIPathStyle*& style,
+                  AIPathStyle& textStyle, std::string& error)
 {
     if (art.type == kPathArt) {
         const PathArt& p = static_cast<const PathArt&>(art);
         AppendPathOutline(out, p.segments, p.closed);
-        style = p.style;
+        style = &p.style.get();
     } else if (art.type == kCompoundPathArt) {
         const PathArt* first = FirstMember(art);
         if (!first) return false;
-        style = first->style;
+        style = &first->style.get();
         for (const ArtObject* c = art.firstChild; c; c = c->next) {
             if (c->type != kPathArt || (c->attributes & kArtHidden)) continue;
             const PathArt* p = static_cast<const PathArt*>(c);
@@ -35,8 +36,9 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, AIP
     } else if (art.type == kTextFrameArt || art.type == kLegacyTextArt) {
         const TextArt& t = static_cast<const TextArt&>(art);
         error = AppendGlyphOutlines(t, out).message;  // the text is skipped, with this reason
-        style = t.style;
-        style.evenodd = false;  // glyph outlines are drawn with the non-zero winding rule
+        textStyle = t.style;
+        textStyle.evenodd = false;  // glyph outlines are drawn with the non-zero winding rule
+        style = &textStyle;
     } else {
         return false;
     }
@@ -75,16 +77,20 @@ public:
         case kCompoundPathArt:
         case kTextFrameArt:
         case kLegacyTextArt: {
-            Outline outline;
-            AIPathStyle style{};
+            // One outline serves every shape in turn: the sink is done with it when PaintPath
+            // returns, and its storage is kept for the next.
+            Outline& outline = fShape;
+            outline.ops.clear();
+            outline.pts.clear();
+            const AIPathStyle* style = nullptr;
             std::string error;
-            if (!ShapeOutline(art, m, outline, style, error)) break;  // an empty compound path
+            if (!ShapeOutline(art, m, outline, style, fTextStyle, error)) break;  // an empty compound path
             if (!error.empty()) {
                 fSink.Skip(art, error, Box());
                 break;
             }
             fSink.BeginArt(art, m);
-            fSink.PaintPath(art, outline, style, m);
+            fSink.PaintPath(art, outline, *style, m);
             fSink.EndArt(art);
             break;
         }
@@ -146,11 +152,12 @@ public:
             return;
         }
         Outline outline;
-        AIPathStyle style{};
+        const AIPathStyle* style = nullptr;
+        AIPathStyle textStyle{};
         std::string error;
-        ShapeOutline(*clip, m, outline, style, error);
+        ShapeOutline(*clip, m, outline, style, textStyle, error);
         if (!error.empty()) fSink.Skip(*clip, error, Box());
-        fSink.PushClip(outline, style.evenodd);
+        fSink.PushClip(outline, style && style->evenodd);
         for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) Art(*c, m);
         fSink.PopClip();
         for (const ArtObject* c = clip->prev; c; c = c->prev) Art(*c, m);
@@ -159,6 +166,8 @@ public:
 private:
     PaintSink& fSink;
     int fDepth = 0;
+    Outline fShape;          // the outline of the shape being painted
+    AIPathStyle fTextStyle;  // the style of the text being painted
 };
 
 }  // namespace

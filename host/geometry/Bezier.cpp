@@ -140,8 +140,10 @@ void AddCubicBounds(Box& box, AIRealPoint p0, AIRealPoint p1, AIRealPoint p2, AI
 void AppendPathOutline(Outline& out, const std::vector<AIPathSegment>& s, bool closed)
 {
     if (s.empty()) return;
-    out.MoveTo(s[0].p);
     size_t n = s.size();
+    out.ops.reserve(out.ops.size() + n + 2);
+    out.pts.reserve(out.pts.size() + 3 * n + 1);
+    out.MoveTo(s[0].p);
     auto segment = [&](const AIPathSegment& a, const AIPathSegment& b) {
         if (Same(a.out, a.p) && Same(b.in, b.p)) out.LineTo(b.p);
         else out.CurveTo(a.out, b.in, b.p);

@@ -348,10 +348,9 @@ ASErr WriteDocumentFile(Document& doc, const std::string& path, const char* form
     if (!formatName || path.empty()) return kBadParameterErr;
     _t_AIFileFormat* format = FindFileFormat(formatName);
     if (!format || !format->write) return kBadParameterErr;
-    std::string contents;
-    HostError error = format->write(doc, path, contents);
     Host* host = CurrentHost();
-    if (!error) error = host->WriteOutputFile(path, contents);
+    HostError error =
+        host->WriteOutputFile(path, [&](ByteSink& out) { return format->write(doc, path, out); });
     if (error) {
         host->GetTranscript().AddNote("writeFailed", error.message);
         host->ShowAlert(AlertKind::Error, error.message);

@@ -3,6 +3,7 @@
 // opens around each plug-in message.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -337,11 +338,12 @@ TEST_F(DocumentSuites, FileSpecificationNamesTheDocumentEvenWhenNeverSaved)
 
 TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
 {
-    RegisterFileFormat("Layer Count Text", [](const Document& d, const std::string&, std::string& contents) {
-        contents = std::to_string(d.Layers().size()) + "\n";
-        return HostError{};
+    RegisterFileFormat("Layer Count Text", [](const Document& d, const std::string&, ByteSink& out) {
+        return out.Write(std::to_string(d.Layers().size()) + "\n");
     });
-    RegisterFileFormat("Always Fails", [](const Document&, const std::string& path, std::string&) {
+    RegisterFileFormat("Always Fails", [](const Document&, const std::string& path, ByteSink& out) {
+        // Half a file made before the failure: none of it may stay behind.
+        if (HostError error = out.Write(std::string(100000, 'x'))) return error;
         return HostError{ErrorKind::Io, "cannot write " + path + ": disk full"};
     });
     ai::int32 n = 0;
@@ -389,6 +391,9 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
     EXPECT_EQ(host->GetTranscript().FilesWritten().size(), 1u);
     host->LeaveMessage();
     host->EnterMessage();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"copy.txt"});
 
     // The EPS format is the host's writer.
     Rect(0, 0, 10, 10);
@@ -415,11 +420,10 @@ TEST_F(DocumentSuites, WriteDocumentUsesTheNamedWriterAndLeavesTheDocumentAlone)
 // of them, and otherwise none.
 TEST_F(DocumentSuites, TheFilesOfAMessageAppearTogetherOrNotAtAll)
 {
-    RegisterFileFormat("Plain Text", [](const Document&, const std::string& path, std::string& contents) {
-        contents = path;
-        return HostError{};
+    RegisterFileFormat("Plain Text", [](const Document&, const std::string& path, ByteSink& out) {
+        return out.Write(path);
     });
-    RegisterFileFormat("Fails Once", [](const Document&, const std::string& path, std::string&) {
+    RegisterFileFormat("Fails Once", [](const Document&, const std::string& path, ByteSink&) {
         return HostError{ErrorKind::Io, "cannot write " + path + ": No space left on device"};
     });
     struct Case {
