@@ -1,5 +1,6 @@
 #include "base/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -351,7 +352,7 @@ HostError WriteFileAtomically(const std::string& path, const std::string& conten
     return WriteFileAtomically(path, [&](ByteSink& out) { return out.Write(contents); });
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)
+bool ReadFileHead(const std::string& path, size_t size, std::string& head, HostError* error)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -361,10 +362,11 @@ bool ReadWholeFile(const std::string& path, std::string& contents, HostError* er
                                "cannot read " + path + ": " + std::strerror(why)};
         return false;
     }
-    contents.clear();
+    head.clear();
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents.append(buf, n);
+    while (head.size() < size && (n = std::fread(buf, 1, std::min(sizeof buf, size - head.size()), f)) > 0)
+        head.append(buf, n);
     bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) {
@@ -372,6 +374,11 @@ bool ReadWholeFile(const std::string& path, std::string& contents, HostError* er
         return false;
     }
     return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error)
+{
+    return ReadFileHead(path, std::string().max_size(), contents, error);
 }
 
 bool ReadRegularFile(const std::string& path, std::string& contents, HostError* error)

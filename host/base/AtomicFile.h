@@ -77,6 +77,8 @@ void DiscardStagedFile(StagedFile& staged);
 
 // Reads a whole file; false (and why in *error, when given) when it cannot.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& contents, HostError* error);
+// The first `size` bytes of a file (fewer when it is shorter).
+[[nodiscard]] bool ReadFileHead(const std::string& path, size_t size, std::string& head, HostError* error);
 // Like ReadWholeFile, but only a regular file is read: a FIFO or a device is refused without
 // opening it for a wait.
 [[nodiscard]] bool ReadRegularFile(const std::string& path, std::string& contents, HostError* error);

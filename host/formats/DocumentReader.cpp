@@ -12,15 +12,12 @@ namespace zvhost {
 
 std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
+    // A drawing is parsed as its file is read: a large one is never held whole as text.
+    std::string head;
+    if (!ReadFileHead(path, 512, head, &error)) return nullptr;
+    if (LooksLikeSvg(head)) return ReadSvgDocument(path, error, warnings);
     std::string text;
     if (!ReadWholeFile(path, text, &error)) return nullptr;
-    std::string_view head(text.data(), std::min<size_t>(text.size(), 512));
-    if (LooksLikeSvg(head)) {
-        // Compressed drawings are read from the file, which the XML parser uncompresses.
-        if (text.size() >= 2 && (unsigned char)text[0] == 0x1f && (unsigned char)text[1] == 0x8b)
-            return ReadSvgDocument(path, error, warnings);
-        return ReadSvgDocumentText(std::move(text), path, error, warnings);
-    }
     size_t i = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
     while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;

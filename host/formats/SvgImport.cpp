@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1684,19 +1686,6 @@ bool LooksLikeSvg(std::string_view head)
            head.rfind("<!DOCTYPE", 0) == 0;
 }
 
-std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
-{
-    xmlInitParser();
-    xmlParserCtxt* ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        error = HostError{ErrorKind::Io, path + ": not enough memory to read the drawing"};
-        return nullptr;
-    }
-    // Reading from the file lets the parser undo gzip compression (.svgz).
-    xmlDoc* xml = xmlCtxtReadFile(ctxt, path.c_str(), nullptr, kParseOptions);
-    return ParseAndImport(ctxt, xml, path, error, warnings);
-}
-
 namespace {
 
 // The text handed to the parser in pieces, as a file would be. Handed over whole, a large drawing
@@ -1731,7 +1720,44 @@ xmlDoc* ParseText(xmlParserCtxt* ctxt, const std::string& text, const std::strin
     return xmlCtxtReadIO(ctxt, ReadPiece, ClosePieces, &source, path.c_str(), nullptr, kParseOptions);
 }
 
+// The file handed to the parser as it is read, so that its text is never held whole.
+int ReadFilePiece(void* context, char* buffer, int length)
+{
+    FILE* f = static_cast<FILE*>(context);
+    size_t n = std::fread(buffer, 1, (size_t)std::max(length, 0), f);
+    return n == 0 && std::ferror(f) ? -1 : (int)n;
+}
+
 }  // namespace
+
+std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        const int why = errno;
+        error = HostError{why == ENOENT ? ErrorKind::NotFound : ErrorKind::Io,
+                          "cannot read " + path + ": " + std::strerror(why)};
+        return nullptr;
+    }
+    unsigned char magic[2] = {0, 0};
+    const bool gzipped = std::fread(magic, 1, 2, f) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+    std::rewind(f);
+    xmlParserCtxt* ctxt = NewContext(path, error);
+    if (!ctxt) {
+        std::fclose(f);
+        return nullptr;
+    }
+    xmlDoc* xml = nullptr;
+    if (gzipped) {
+        // The parser's own file reading undoes gzip compression (.svgz).
+        std::fclose(f);
+        xml = xmlCtxtReadFile(ctxt, path.c_str(), nullptr, kParseOptions);
+    } else {
+        xml = xmlCtxtReadIO(ctxt, ReadFilePiece, ClosePieces, f, path.c_str(), nullptr, kParseOptions);
+        std::fclose(f);
+    }
+    return ParseAndImport(ctxt, xml, path, error, warnings);
+}
 
 std::unique_ptr<Document> ReadSvgDocumentText(const std::string& text, const std::string& path, HostError& error,
                                               std::vector<std::string>& warnings)
