@@ -260,6 +260,8 @@ private:
 
     // ---- set-up
     void IndexIds(xmlNode* n);
+    void CollectReferences(const xmlNode* n);
+    bool MarkHolders(xmlNode* n);
     void ReadStyleSheets(xmlNode* n);
     void SetUpPage(xmlNode* root);
 
@@ -274,6 +276,17 @@ private:
     CustomColor* SwatchColor(const xmlNode* swatch, const Rgb& rgb);
     bool GradientColor(const xmlNode* g, const Matrix& ctm, const std::vector<Subpath>& geometry, const xmlNode* n,
                        AIColor& out);
+
+    // ---- freeing what has been imported
+    void Release(const xmlNode* n);
+    void ForgetIds(const xmlNode* n);
+    // While one exists, imported elements are kept: they belong to content that something refers
+    // to, which may be imported again.
+    struct KeepImported {
+        int& depth;
+        explicit KeepImported(int& d) : depth(d) { ++depth; }
+        ~KeepImported() { --depth; }
+    };
 
     // ---- elements
     void Children(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth);
@@ -315,7 +328,14 @@ private:
     std::unordered_set<std::string> fGradientNames;
     std::unordered_set<const xmlNode*> fActiveUses;
     Layer* fLooseLayer = nullptr;
+    std::unordered_set<std::string> fReferenced;  // every name that follows a '#' in the file
+    int fKeepImported = 0;
 };
+
+// An element's `_private` mark: something may refer to it (kReferenced), or to an element inside
+// it (kHoldsReferenced). Marked elements stay in the tree until the whole drawing is imported;
+// the others are freed once imported, so that the parsed tree shrinks as the document grows.
+char kReferenced, kHoldsReferenced;
 
 void Importer::Warn(const std::string& kind, const std::string& message)
 {
@@ -338,6 +358,70 @@ void Importer::IndexIds(xmlNode* n)
         if (auto id = Attr(c, "id")) fIds.emplace(*id, c);  // the first element of an id wins
         if (c->children) IndexIds(c->children);
     }
+}
+
+// The names that follow a '#' in `text`: up to the first delimiter of a url() or a style
+// property, and up to the closing parenthesis or quote (an id with spaces). The set may hold more
+// than is really referred to; it must not hold less.
+void AddReferences(std::string_view text, std::unordered_set<std::string>& out)
+{
+    for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
+        std::string_view rest = text.substr(hash + 1);
+        size_t word = rest.find_first_of(")\"'; ,\t\r\n");
+        out.emplace(rest.substr(0, word));
+        std::string_view whole = svg::Trim(rest.substr(0, rest.find_first_of(")\"'")));
+        out.emplace(whole);
+    }
+}
+
+void Importer::CollectReferences(const xmlNode* n)
+{
+    for (const xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        for (const xmlAttr* a = c->properties; a; a = a->next) AddReferences(AttrValue(a), fReferenced);
+        for (const xmlNode* t = c->children; t; t = t->next)
+            if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content && Is(c, "style"))
+                AddReferences(reinterpret_cast<const char*>(t->content), fReferenced);
+        if (c->children) CollectReferences(c->children);
+    }
+}
+
+bool Importer::MarkHolders(xmlNode* n)
+{
+    bool any = false;
+    for (xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        bool inside = c->children && MarkHolders(c->children);
+        std::optional<std::string> id = Attr(c, "id");
+        if (id && fReferenced.count(*id)) c->_private = &kReferenced;
+        else if (inside) c->_private = &kHoldsReferenced;
+        else c->_private = nullptr;
+        any = any || c->_private;
+    }
+    return any;
+}
+
+void Importer::ForgetIds(const xmlNode* n)
+{
+    for (const xmlNode* c = n; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (std::optional<std::string> id = Attr(c, "id")) {
+            auto it = fIds.find(*id);
+            if (it != fIds.end() && it->second == c) fIds.erase(it);
+        }
+        if (c->children) ForgetIds(c->children);
+    }
+}
+
+// Frees an imported element that nothing refers to, with its content.
+void Importer::Release(const xmlNode* n)
+{
+    if (fKeepImported > 0 || n->_private || n->type != XML_ELEMENT_NODE) return;
+    xmlNode* node = const_cast<xmlNode*>(n);
+    // Unlinked first, so that the walk over its own ids stops at the element.
+    xmlUnlinkNode(node);
+    ForgetIds(node);
+    xmlFreeNode(node);
 }
 
 void Importer::ReadStyleSheets(xmlNode* n)
@@ -1316,6 +1400,7 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
 
 ArtObject* Importer::Use(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
 {
+    KeepImported keep(fKeepImported);
     std::optional<std::string> href = Href(n);
     const xmlNode* target = href && !href->empty() && (*href)[0] == '#' ? Lookup(href->substr(1)) : nullptr;
     if (!target) {
@@ -1346,6 +1431,7 @@ ArtObject* Importer::Use(const xmlNode* n, const Style& style, const Matrix& ctm
 
 void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& ctm, ArtObject* group)
 {
+    KeepImported keep(fKeepImported);
     Matrix m = ctm;
     if (auto t = Attr(clip, "transform")) {
         Matrix ct;
@@ -1375,7 +1461,7 @@ void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& 
             }
             if (Is(c, "use")) {
                 std::optional<std::string> href = Href(c);
-                const xmlNode* target = href && !href->empty() ? Lookup(href->substr(1)) : nullptr;
+                const xmlNode* target = href && !href->empty() && (*href)[0] == '#' ? Lookup(href->substr(1)) : nullptr;
                 if (target) {
                     Matrix um = cm.Then(Matrix::Translate(Length(c, "x", fViewportW, 0, cs), Length(c, "y", fViewportH, 0, cs)));
                     std::vector<Subpath> g;
@@ -1439,8 +1525,12 @@ void Importer::ClipPath(const xmlNode* clip, const xmlNode* user, const Matrix& 
 
 void Importer::Children(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
 {
-    for (const xmlNode* c = n->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE) Element(c, style, ctm, parent, depth);
+    for (const xmlNode* c = n->children, *next; c; c = next) {
+        next = c->next;
+        if (c->type != XML_ELEMENT_NODE) continue;
+        Element(c, style, ctm, parent, depth);
+        Release(c);
+    }
 }
 
 ArtObject* Importer::Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
@@ -1493,6 +1583,8 @@ void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix&
         // Editor data (sodipodi:namedview, metadata in other namespaces) draws nothing.
         return;
     }
+    std::optional<KeepImported> keep;
+    if (n->_private == &kReferenced) keep.emplace(fKeepImported);
     std::string name = Name(n);
     // Elements that are only referenced, or draw nothing.
     static const char* const kQuiet[] = {"defs", "symbol", "clipPath", "mask", "pattern", "marker",
@@ -1635,6 +1727,8 @@ std::unique_ptr<Document> Importer::Run()
     fDoc->fileName = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
     fDoc->colorModel = kDocRGBColor;
     IndexIds(root);
+    CollectReferences(root);
+    MarkHolders(root);
     ReadStyleSheets(root);
     for (const std::string& sel : fSheet.ignoredSelectors)
         Warn("css", "style sheet selector \"" + sel + "\" (not simple; its rules are not imported)");

@@ -628,6 +628,45 @@ TEST(SvgImport, UseExpandsToAGroupAtItsPlace)
     EXPECT_TRUE(HasWarning(r.warnings, "use#loop refers to an element that contains it")) << Joined(r.warnings);
 }
 
+// Imported elements are freed as the import goes on, unless something may refer to them: an
+// element used after it was drawn, one inside it, a gradient defined after its user inside drawn
+// content, and an id with a space.
+TEST(SvgImport, ElementsReferredToStayAfterTheyAreDrawn)
+{
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+         xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="100" height="100">
+      <g inkscape:groupmode="layer" id="layer1">
+        <g id="a"><rect id="ra" width="4" height="4"/></g>
+        <g id="b"><rect width="2" height="2" style="fill:url(#late)"/></g>
+        <g><rect id="r c" width="1" height="1"/></g>
+        <use id="u1" xlink:href="#a" x="10"/>
+        <use id="u2" xlink:href="#ra" x="20"/>
+        <g><linearGradient id="late"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient>
+           <rect width="3" height="3"/></g>
+        <use id="u3" xlink:href="#r c" x="30"/>
+      </g></svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    EXPECT_FALSE(HasWarning(r.warnings, "refers to")) << Joined(r.warnings);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 7u);
+    struct Use {
+        const char* name;
+        double left, right;
+    };
+    for (const Use& u : {Use{"u1", 7.5, 10.5}, Use{"u2", 15, 18}, Use{"u3", 22.5, 23.25}}) {
+        auto it = std::find_if(art.begin(), art.end(), [&](ArtObject* a) { return a->name == u.name; });
+        ASSERT_NE(it, art.end()) << u.name;
+        AIRealRect b = AnchorBounds(*it);
+        EXPECT_NEAR(b.left, u.left, 1e-9) << u.name;
+        EXPECT_NEAR(b.right, u.right, 1e-9) << u.name;
+    }
+    auto b = std::find_if(art.begin(), art.end(), [](ArtObject* a) { return a->name == "b"; });
+    ASSERT_NE(b, art.end());
+    std::vector<ArtObject*> inB = Children(*b);
+    ASSERT_EQ(inB.size(), 1u);
+    EXPECT_EQ(static_cast<PathArt*>(inB[0])->style->fill.color.kind, kGradient);
+}
+
 TEST(SvgImport, DamagedOrForeignFilesAreRefusedWithTheLine)
 {
     struct Case {
