@@ -490,11 +490,11 @@ void Document::SetSegments(PathArt* path, std::vector<AIPathSegment> segments)
 void Document::SetStyle(ArtObject* art, const AIPathStyle& style)
 {
     switch (art->type) {
-    case kPathArt: Set(static_cast<PathArt*>(art)->style, SharedPathStyle(style)); break;
+    case kPathArt: Set(static_cast<PathArt*>(art)->style, fStyles.Share(style)); break;
     case kTextFrameArt:
     case kLegacyTextArt: Set(static_cast<TextArt*>(art)->style, style); break;
     case kCompoundPathArt: {
-        SharedPathStyle shared(style);  // one record for all the members
+        SharedPathStyle shared = fStyles.Share(style);  // one record for all the members
         for (ArtObject* m = art->firstChild; m; m = m->next)
             if (m->type == kPathArt) Set(static_cast<PathArt*>(m)->style, shared);
         break;

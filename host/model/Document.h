@@ -192,6 +192,7 @@ private:
     // held outside the tree on purpose (symbol definitions, plug-in art results).
     ArtTable fArt;
     std::vector<ArtObject*> fLeft;
+    PathStyleCache fStyles;         // styles set one after another share a record when equal
     std::vector<ArtObject*> fMade;  // objects made since the transaction began or was last reverted
     std::unordered_set<const ArtObject*> fHeld;
     std::vector<std::unique_ptr<Layer>> fOwnedLayers;

@@ -74,8 +74,11 @@ ASErr MatchingArtSet(const AIArtSpec* specs, ai::int16 numSpecs, AIArtSet set)
     if (!specs || numSpecs <= 0 || !Known(set)) return kBadParameterErr;
     Document* doc = CurrentDoc();
     if (!doc) return kNoDocumentErr;
+    // Whether art clips is read from its style: only when a spec asks.
+    bool askClip = false;
+    for (int i = 0; i < numSpecs; ++i) askClip = askClip || (specs[i].whichAttr & kArtIsClipMask);
     Collect(doc, set, [&](const ArtObject* a) {
-        ai::int32 attributes = UserAttributes(a);
+        ai::int32 attributes = askClip ? UserAttributes(a) : UserAttributesExceptClip(a);
         for (int i = 0; i < numSpecs; ++i) {
             const AIArtSpec& s = specs[i];
             if ((s.type == kAnyArt || s.type == a->type) && (attributes & s.whichAttr) == (s.attr & s.whichAttr))

@@ -104,15 +104,19 @@ void SetClipArt(Document* doc, ArtObject* art, bool clip)
     }
 }
 
-ai::int32 UserAttributes(const ArtObject* art)
+ai::int32 UserAttributesExceptClip(const ArtObject* art)
 {
     ai::int32 v = art->attributes & ~kArtIsClipMask;
-    if (IsClipArt(art)) v |= kArtIsClipMask;
     if (const Layer* layer = art->ownerLayer) {
         if (!layer->editable) v |= kArtLocked;
         if (!layer->visible) v |= kArtHidden;
     }
     return v;
+}
+
+ai::int32 UserAttributes(const ArtObject* art)
+{
+    return UserAttributesExceptClip(art) | (IsClipArt(art) ? kArtIsClipMask : 0);
 }
 
 void MarkModified(Document* doc)

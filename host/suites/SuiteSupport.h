@@ -34,6 +34,8 @@ AIDocumentHandle HandleOf(Document* doc);
 // style (one state with the style's clip flag), and for a layer's group "locked" when the layer
 // is not editable and "hidden" when it is not visible.
 ai::int32 UserAttributes(const ArtObject* art);
+// The same without kArtIsClipMask, which needs the art's style: for callers that do not ask for it.
+ai::int32 UserAttributesExceptClip(const ArtObject* art);
 // The clip state of a path, compound path (its first member) or text; false for other art.
 bool IsClipArt(const ArtObject* art);
 // Sets the clip state (every member of a compound path); other art is left as it is.
