@@ -5,7 +5,9 @@
 // For each N (default 10000 100000) it builds a document of N paths in memory (4 to 8 segments,
 // some curved; three layers; groups of up to 10 paths, every fifth group a clipping group; fills
 // and strokes in grey, CMYK and four spot colours, some gradients), writes it as EPS to DIR
-// (default: the temporary folder) three times and prints the best time and the file size; then,
+// (default: the temporary folder) three times and prints the best time and the file size, and
+// the best of three for making the same text handed to an output that drops it (the writer's own
+// work, without the file and its flush to the disk); then,
 // unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. As a
 // yardstick for the writer's speed, `cp` copies the written file to a new name beside it (best of
 // three, the copy removed before each); both speeds are shown in MB/s with the ratio of the times,
@@ -120,8 +122,8 @@ int main(int argc, char** argv)
     std::string gs = useGs ? FindProgram("gs") : std::string();
     const std::string cp = FindProgram("cp");
 
-    std::printf("%10s %12s %12s %14s %12s %10s %10s %10s\n", "paths", "write (s)", "size (MB)", "gs read (s)",
-                "write MB/s", "cp (s)", "cp MB/s", "write/cp");
+    std::printf("%10s %12s %10s %12s %14s %12s %10s %10s %10s\n", "paths", "write (s)", "make (s)", "size (MB)",
+                "gs read (s)", "write MB/s", "cp (s)", "cp MB/s", "write/cp");
     for (int n : sizes) {
         std::unique_ptr<Document> doc = BuildDocument(n);
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
@@ -135,6 +137,19 @@ int main(int argc, char** argv)
                 return 1;
             }
             best = std::min(best, t);
+        }
+        double textBest = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            struct Drop : zvhost::ByteSink {
+                HostError Write(const void*, size_t) override { return {}; }
+            } drop;
+            Stopwatch clock;
+            HostError err = WriteEpsTo(*doc, path, drop);
+            textBest = std::min(textBest, clock.Seconds());
+            if (err) {
+                std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
+                return 1;
+            }
         }
         FILE* f = std::fopen(path.c_str(), "rb");
         std::fseek(f, 0, SEEK_END);
@@ -167,8 +182,8 @@ int main(int argc, char** argv)
             std::snprintf(cpSpeed, sizeof cpSpeed, "%.0f", mb / cpBest);
             std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
         }
-        std::printf("%10d %12.3f %12.2f %14s %12.1f %10s %10s %10s\n", n, best, mb, gsTime, mb / best, cpTime,
-                    cpSpeed, ratio);
+        std::printf("%10d %12.3f %10.3f %12.2f %14s %12.1f %10s %10s %10s\n", n, best, textBest, mb, gsTime, mb / best,
+                    cpTime, cpSpeed, ratio);
         std::fflush(stdout);
         std::remove(copy.c_str());
         if (!keep) std::remove(path.c_str());
