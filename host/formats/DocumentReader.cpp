@@ -1,6 +1,9 @@
 #include "formats/DocumentReader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <sys/stat.h>
 #include <utility>
 
 #include "base/AtomicFile.h"
@@ -12,12 +15,19 @@ namespace zvhost {
 
 std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
-    // A drawing is parsed as its file is read: a large one is never held whole as text.
-    std::string head;
-    if (!ReadFileHead(path, 512, head, &error)) return nullptr;
-    if (LooksLikeSvg(head)) return ReadSvgDocument(path, error, warnings);
+    // A drawing in a regular file is parsed as the file is read: a large one is never held whole
+    // as text. A pipe can be read only once, so its text is read first and parsed from memory.
+    struct stat st;
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) {
+        std::string head;
+        if (!ReadFileHead(path, 512, head, &error)) return nullptr;
+        if (LooksLikeSvg(head)) return ReadSvgDocument(path, error, warnings);
+    }
     std::string text;
     if (!ReadWholeFile(path, text, &error)) return nullptr;
+    if (!regular && LooksLikeSvg(std::string_view(text.data(), std::min<size_t>(text.size(), 512))))
+        return ReadSvgDocumentText(std::move(text), path, error, warnings);
     size_t i = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
     while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;

@@ -713,7 +713,26 @@ TEST(DocumentReader, PicksTheReaderByContent)
     EXPECT_FALSE(d);
     EXPECT_NE(error.message.find("missing.svg"), std::string::npos) << error;
     EXPECT_EQ(error.kind, ErrorKind::NotFound);
-    for (const char* f : {"/drawing.json", "/doc.svg", "/junk.svg"}) std::remove((base + f).c_str());
+    // Through a pipe, which can be read only once (as `zvhost run /dev/stdin` reads it).
+    const std::string fifo = base + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& text : {std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                                "<rect width=\"5\" height=\"5\"/></svg>"),
+                                    std::string(R"({"format": "zvdoc", "version": 1, "layers": [{"title": "P"}]})")}) {
+        std::future<void> writer = std::async(std::launch::async, [&] {
+            int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            ssize_t written = ::write(fd, text.data(), text.size());
+            (void)written;
+            ::close(fd);
+        });
+        std::unique_ptr<Document> piped = ReadDocument(fifo, error, warnings);
+        writer.get();
+        ASSERT_TRUE(piped) << error;
+        EXPECT_EQ(piped->Layers()[0]->title, text[0] == '<' ? "Layer 1" : "P");
+        EXPECT_EQ(Children(piped->Layers()[0]->group).size(), text[0] == '<' ? 1u : 0u);
+    }
+    for (const char* f : {"/drawing.json", "/doc.svg", "/junk.svg", "/pipe"}) std::remove((base + f).c_str());
     rmdir(dir);
 }
 
