@@ -61,6 +61,7 @@ std::unique_ptr<Document> BuildDocument(int paths)
         auto path = std::make_unique<PathArt>();
         path->closed = rnd.Below(4) != 0;
         int count = 4 + rnd.Below(5);
+        std::vector<AIPathSegment> segments;
         for (int s = 0; s < count; ++s) {
             AIPathSegment seg{};
             seg.p = {rnd.Coordinate(), rnd.Coordinate()};
@@ -71,8 +72,9 @@ std::unique_ptr<Document> BuildDocument(int paths)
                 seg.out = {2 * seg.p.h - seg.in.h, 2 * seg.p.v - seg.in.v};
                 seg.corner = false;
             }
-            path->segments.push_back(seg);
+            segments.push_back(seg);
         }
+        path->segments = segments;
         AIPathStyle style = DefaultPathStyle();
         switch (rnd.Below(5)) {
         case 0: style.fillPaint = false; break;

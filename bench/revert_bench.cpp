@@ -63,9 +63,11 @@ int main(int argc, char** argv)
     for (long i = 0; i < paths; ++i) {
         auto* p = static_cast<PathArt*>(built->NewArt(kPathArt, kPlaceInsideOnBottom, layer->group));
         double x = (double)(i % 1000), y = (double)(i / 1000);
+        std::vector<AIPathSegment> segments;
         for (AIRealPoint pt : {AIRealPoint{x, y}, AIRealPoint{x, y + 0.5}, AIRealPoint{x + 0.5, y + 0.5},
                                AIRealPoint{x + 0.5, y}})
-            p->segments.push_back({pt, pt, pt, true});
+            segments.push_back({pt, pt, pt, true});
+        p->segments = segments;
         p->closed = true;
         all.push_back(p);
     }

@@ -603,7 +603,12 @@ Pending Reader::ReadArt(int requiredType, const char* requiredText)
         switch (f) {
         case kFType: p.Skip(); break;  // read before the loop
         case kFClosed: static_cast<PathArt*>(art)->closed = Flag(); break;
-        case kFSegments: ReadSegments(static_cast<PathArt*>(art)->segments); break;
+        case kFSegments: {
+            std::vector<AIPathSegment> segments;
+            ReadSegments(segments);
+            static_cast<PathArt*>(art)->segments = segments;
+            break;
+        }
         case kFStyle:
             if (type == kPathArt) {
                 AIPathStyle style = static_cast<PathArt*>(art)->style;

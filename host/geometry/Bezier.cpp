@@ -137,10 +137,9 @@ void AddCubicBounds(Box& box, AIRealPoint p0, AIRealPoint p1, AIRealPoint p2, AI
     }
 }
 
-void AppendPathOutline(Outline& out, const std::vector<AIPathSegment>& s, bool closed)
+void AppendPathOutline(Outline& out, const AIPathSegment* s, size_t n, bool closed)
 {
-    if (s.empty()) return;
-    size_t n = s.size();
+    if (n == 0) return;
     out.ops.reserve(out.ops.size() + n + 2);
     out.pts.reserve(out.pts.size() + 3 * n + 1);
     out.MoveTo(s[0].p);

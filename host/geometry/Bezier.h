@@ -74,7 +74,13 @@ void AddCubicBounds(Box& box, AIRealPoint p0, AIRealPoint p1, AIRealPoint p2, AI
 // Appends the segments of a path to `out`: a straight line where both handles sit on their
 // anchors, a curve otherwise; a closed path ends with its closing curve (none when it is
 // straight: closepath draws it) and a closepath.
-void AppendPathOutline(Outline& out, const std::vector<AIPathSegment>& segments, bool closed);
+void AppendPathOutline(Outline& out, const AIPathSegment* segments, size_t count, bool closed);
+// The same for any contiguous list of segments (a vector, a path's shared list).
+template <class Segments>
+void AppendPathOutline(Outline& out, const Segments& segments, bool closed)
+{
+    AppendPathOutline(out, segments.data(), segments.size(), closed);
+}
 // Exact bounds of the outline's geometry.
 Box OutlineBounds(const Outline& outline);
 // Bounds of the outline stroked with `stroke` (width scaled by `widthScale`): half the width all

@@ -13,6 +13,7 @@
 #include "AIColor.h"
 #include "AIPath.h"
 #include "AIRealMath.h"
+#include "model/SegmentList.h"
 
 namespace zvhost {
 class Document;
@@ -94,7 +95,7 @@ private:
 // A path (kPathArt), also a member of a compound path.
 struct PathArt : ArtObject {
     PathArt() : ArtObject(kPathArt) {}
-    std::vector<AIPathSegment> segments;
+    zvhost::SegmentList segments;  // shared with the path's copies
     bool closed = false;
     zvhost::SharedPathStyle style;
 };

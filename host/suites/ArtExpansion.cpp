@@ -62,7 +62,7 @@ void MapTree(Document* doc, ArtObject* art, const AIRealMatrix& m)
     switch (art->type) {
     case kPathArt: {
         auto* p = static_cast<PathArt*>(art);
-        std::vector<AIPathSegment> s = p->segments;
+        std::vector<AIPathSegment> s = p->segments.ToVector();
         for (AIPathSegment& seg : s) {
             seg.p = Apply(m, seg.p);
             seg.in = Apply(m, seg.in);

@@ -15,7 +15,7 @@ void AddPath(const PathArt* path, geom::Region& region)
 {
     if (path->segments.empty()) return;
     geom::Contour contour;
-    contour.segments = path->segments;
+    contour.segments = path->segments.ToVector();
     contour.closed = path->closed;
     region.contours.push_back(std::move(contour));
 }

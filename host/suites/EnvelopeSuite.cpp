@@ -115,7 +115,7 @@ ASErr BuildResult(Document* doc, const std::vector<ArtObject*>& contents, const 
     Document::Walk(warped, [&](ArtObject* a) {
         if (a->type == kPathArt) {
             auto* p = static_cast<PathArt*>(a);
-            doc->SetSegments(p, map.MapPath(p->segments, p->closed, kWarpTolerance));
+            doc->SetSegments(p, map.MapPath(p->segments.ToVector(), p->closed, kWarpTolerance));
         }
         return true;
     });

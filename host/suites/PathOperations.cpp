@@ -115,7 +115,7 @@ ASErr OutlineStrokes(Document* doc)
                 if (a->type != kPathArt) return true;
                 const auto* path = static_cast<const PathArt*>(a);
                 if (path->segments.empty()) return true;
-                geom::Contour contour{path->segments, path->closed};
+                geom::Contour contour{path->segments.ToVector(), path->closed};
                 strokes.push_back(geom::Unite({geom::OutlineStroke(contour, style.stroke)}));
                 return true;
             });

@@ -51,7 +51,7 @@ ASErr SetPathSegments(AIArtHandle art, ai::int16 start, ai::int16 count, const A
     if (start < 0 || count < 0 || (size_t)start > p->segments.size() || (count && !segments) ||
         (size_t)start + (size_t)count > kMaxSegments)
         return kBadParameterErr;
-    std::vector<AIPathSegment> s = p->segments;
+    std::vector<AIPathSegment> s = p->segments.ToVector();
     if (s.size() < (size_t)start + (size_t)count) s.resize((size_t)start + (size_t)count);
     std::copy_n(segments, count, s.begin() + start);
     doc->SetSegments(p, std::move(s));
@@ -67,7 +67,7 @@ ASErr InsertPathSegments(AIArtHandle art, ai::int16 index, ai::int16 count, cons
     if (index < 0 || count < 0 || (size_t)index > p->segments.size() || (count && !segments) ||
         p->segments.size() + (size_t)count > kMaxSegments)
         return kBadParameterErr;
-    std::vector<AIPathSegment> s = p->segments;
+    std::vector<AIPathSegment> s = p->segments.ToVector();
     s.insert(s.begin() + index, segments, segments + count);
     doc->SetSegments(p, std::move(s));
     MarkModified(doc);
@@ -80,7 +80,7 @@ ASErr DeletePathSegments(AIArtHandle art, ai::int16 start, ai::int16 count)
     Document* doc;
     if (ASErr e = Path(art, &p, &doc)) return e;
     if (start < 0 || count < 0 || (size_t)start + (size_t)count > p->segments.size()) return kBadParameterErr;
-    std::vector<AIPathSegment> s = p->segments;
+    std::vector<AIPathSegment> s = p->segments.ToVector();
     s.erase(s.begin() + start, s.begin() + start + count);
     doc->SetSegments(p, std::move(s));
     MarkModified(doc);
@@ -125,7 +125,7 @@ ASErr GetPathArea(AIArtHandle art, AIReal* area)
     PathArt* p;
     if (!area) return kBadParameterErr;
     if (ASErr e = Path(art, &p)) return e;
-    *area = PathSignedArea(p->segments, p->closed);
+    *area = PathSignedArea(p->segments.ToVector(), p->closed);
     return kNoErr;
 }
 
@@ -136,7 +136,7 @@ ASErr GetPathLength(AIArtHandle art, AIReal* length, AIReal flatness)
     if (ASErr e = Path(art, &p)) return e;
     // The caller's flatness only ever makes the measure finer than a hundredth of a point.
     double tolerance = flatness > 0 ? std::min<double>(flatness, 0.01) : 0.01;
-    *length = PathLength(p->segments, p->closed, tolerance);
+    *length = PathLength(p->segments.ToVector(), p->closed, tolerance);
     return kNoErr;
 }
 

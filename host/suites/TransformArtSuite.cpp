@@ -40,7 +40,7 @@ void TransformTree(Document* doc, ArtObject* art, const AIRealMatrix& m, double 
     case kPathArt: {
         auto* p = static_cast<PathArt*>(art);
         if (geometry) {
-            std::vector<AIPathSegment> s = p->segments;
+            std::vector<AIPathSegment> s = p->segments.ToVector();
             for (AIPathSegment& seg : s) {
                 seg.p = Apply(m, seg.p);
                 seg.in = Apply(m, seg.in);

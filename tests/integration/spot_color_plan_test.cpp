@@ -40,8 +40,10 @@ protected:
     PathArt* Path(const AIColor* fill, const AIColor* stroke, ArtObject* parent = nullptr)
     {
         auto* p = static_cast<PathArt*>(fDoc->NewArt(kPathArt, kPlaceInsideOnBottom, parent ? parent : fLayer->group));
+        std::vector<AIPathSegment> segments;
         for (AIRealPoint pt : {AIRealPoint{0, 0}, AIRealPoint{0, 50}, AIRealPoint{50, 50}})
-            p->segments.push_back({pt, pt, pt, true});
+            segments.push_back({pt, pt, pt, true});
+        p->segments = segments;
         p->closed = true;
         p->style.Edit().fillPaint = fill != nullptr;
         if (fill) p->style.Edit().fill.color = *fill;

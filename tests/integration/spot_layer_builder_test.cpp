@@ -29,8 +29,10 @@ protected:
                   const std::string& name = "p")
     {
         auto* p = static_cast<PathArt*>(fDoc->NewArt(kPathArt, kPlaceInsideOnBottom, parent ? parent : fLayer->group));
+        std::vector<AIPathSegment> segments;
         for (AIRealPoint pt : {AIRealPoint{0, 0}, AIRealPoint{0, 50}, AIRealPoint{50, 50}})
-            p->segments.push_back({pt, pt, pt, true});
+            segments.push_back({pt, pt, pt, true});
+        p->segments = segments;
         p->closed = true;
         p->name = name;
         p->style.Edit().fillPaint = fill.has_value();

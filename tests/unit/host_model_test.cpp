@@ -16,8 +16,10 @@ PathArt* AddRect(Document& doc, ArtObject* prep, ai::int16 order, const std::str
     EXPECT_NE(p, nullptr);
     if (!p) return nullptr;
     p->name = name;
+    std::vector<AIPathSegment> segments;
     for (auto pt : {AIRealPoint{x, 0}, AIRealPoint{x, 10}, AIRealPoint{x + 10, 10}, AIRealPoint{x + 10, 0}})
-        p->segments.push_back({pt, pt, pt, true});
+        segments.push_back({pt, pt, pt, true});
+    p->segments = segments;
     p->closed = true;
     return p;
 }
@@ -107,6 +109,38 @@ TEST(DocumentModel, DuplicateIsDeepAndKeepsAttributes)
     ASSERT_NE(layerCopy, nullptr);
     EXPECT_EQ(layerCopy->ownerLayer, nullptr);
     EXPECT_EQ(ChildNames(layerCopy), (std::vector<std::string>{"g", "g"}));
+}
+
+// A copy shares its original's points until one of the two is given others; neither change
+// reaches the other path, and a revert gives the copy its shared points back.
+TEST(DocumentModel, CopiesShareSegmentsUntilOneIsChanged)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    PathArt* p = AddRect(doc, layer->group, kPlaceInsideOnTop, "p", 5);
+    const std::vector<AIPathSegment> original = p->segments.ToVector();
+
+    doc.BeginTransaction();
+    auto* copy = static_cast<PathArt*>(doc.Duplicate(p, kPlaceAbove, p));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->segments.SharesWith(p->segments));
+
+    std::vector<AIPathSegment> moved = original;
+    for (AIPathSegment& s : moved) s.p.h += 100;
+    doc.SetSegments(copy, moved);
+    EXPECT_FALSE(copy->segments.SharesWith(p->segments));
+    EXPECT_EQ(copy->segments[0].p.h, original[0].p.h + 100);
+    EXPECT_EQ(p->segments.ToVector().size(), original.size());
+    EXPECT_EQ(p->segments[0].p.h, original[0].p.h);
+
+    doc.SetSegments(p, {});  // the original emptied: the copy keeps its own points
+    EXPECT_TRUE(p->segments.empty());
+    EXPECT_EQ(copy->segments.size(), original.size());
+
+    doc.Revert();
+    EXPECT_EQ(p->segments.size(), original.size());
+    EXPECT_EQ(p->segments[0].p.h, original[0].p.h);
+    doc.EndTransaction();
 }
 
 TEST(DocumentModel, RevertRestoresTheSameObjects)

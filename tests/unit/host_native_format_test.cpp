@@ -525,8 +525,8 @@ TEST(NativeFormat, AModelBuiltInMemorySurvivesSaveAndLoad)
     ArtObject* g = doc.Adopt(std::move(group), kPlaceInsideOnBottom, layer->group);
     ASSERT_TRUE(g);
     auto path = std::make_unique<PathArt>();
-    path->segments.push_back({{1.0 / 3, -0.0}, {1e-310, 2}, {-7.25, 1e300}, false});
-    path->segments.push_back({{5, 5}, {5, 5}, {6, 5}, true});
+    path->segments = std::vector<AIPathSegment>{{{1.0 / 3, -0.0}, {1e-310, 2}, {-7.25, 1e300}, false},
+                                                {{5, 5}, {5, 5}, {6, 5}, true}};
     path->style = DefaultPathStyle();
     path->style.Edit().fillPaint = true;
     AIColor custom{};
@@ -592,7 +592,11 @@ TEST(NativeFormat, TheWriterRefusesWhatTheReaderCouldNotRead)
          },
          "field \"layers[0].art[0].style\": \"stroke\" refers to a custom colour that is not in the document"},
         {"infinite coordinate",
-         [](Document&, PathArt* p) { p->segments[1].out.v = HUGE_VAL; },
+         [](Document&, PathArt* p) {
+             std::vector<AIPathSegment> s = p->segments.ToVector();
+             s[1].out.v = HUGE_VAL;
+             p->segments = s;
+         },
          "field \"layers[0].art[0].segments[1]\": \"out\" is not a finite number"},
         {"bad UTF-8",
          [](Document&, PathArt* p) { p->name = "caf\xE9"; },
@@ -605,7 +609,7 @@ TEST(NativeFormat, TheWriterRefusesWhatTheReaderCouldNotRead)
         Document doc;
         Layer* layer = doc.InsertLayer(nullptr, kPlaceBelowAll, "L");
         auto path = std::make_unique<PathArt>();
-        path->segments.resize(2);
+        path->segments = std::vector<AIPathSegment>(2);
         path->style = DefaultPathStyle();
         auto* p = static_cast<PathArt*>(doc.Adopt(std::move(path), kPlaceInsideOnBottom, layer->group));
         ASSERT_TRUE(p);

@@ -374,7 +374,7 @@ std::vector<const PathArt*> FilledPaths(const ArtObject* art)
 const PathArt* PathAt(const std::vector<const PathArt*>& paths, double x, double y)
 {
     for (const PathArt* path : paths) {
-        const std::vector<AIPathSegment>& s = path->segments;
+        const zvhost::SegmentList& s = path->segments;
         if (s.empty()) continue;
         bool inside = false;
         for (size_t i = 0, j = s.size() - 1; i < s.size(); j = i++)
