@@ -1,9 +1,12 @@
 #include "formats/SvgGeometry.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
 
 namespace zvhost::svg {
 
@@ -65,9 +68,18 @@ struct Scanner {
                 j = k;
             }
         }
-        std::string text(s.substr(start, j - start));
-        char* end = nullptr;
-        out = std::strtod(text.c_str(), &end);
+        // from_chars reads the C locale's form and rounds as strtod does, without a copy of the
+        // text; it takes no '+'. Out of range (past 1e308, or below the smallest subnormal) it
+        // leaves the value alone, so those few go through strtod, which answers inf or 0.
+        const char* first = s.data() + start + (s[start] == '+' ? 1 : 0);
+        const char* last = s.data() + j;
+        std::from_chars_result r = std::from_chars(first, last, out);
+        if (r.ec == std::errc::result_out_of_range) {
+            std::string text(first, last);
+            out = std::strtod(text.c_str(), nullptr);
+        } else if (r.ec != std::errc() || r.ptr != last) {
+            return false;
+        }
         if (!std::isfinite(out)) return false;
         i = j;
         return true;

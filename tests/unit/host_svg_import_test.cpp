@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 
 #include "base/AtomicFile.h"
@@ -104,6 +105,28 @@ TEST(SvgPathData, CommandsGiveTheirAnchors)
             }
         }
     }
+}
+
+// Numbers read exactly as the C library reads them, whatever their form; out of range they
+// are an error (too large) or zero (too small), as before.
+TEST(SvgPathData, NumbersReadAsTheCLibraryReadsThem)
+{
+    for (const char* text : {"0", "-0", "+5", "-.5", "5.", "1e3", "1E+3", "2.5e-3", "0.1", "0.30000000000000004",
+                             "123456789012345678901234567890", "1e-320", "1e-400", "4.9406564584124654e-324",
+                             "1.7976931348623157e308", "7.0000000000000001", "0.0000000000000000000000001"}) {
+        std::vector<double> got;
+        ASSERT_TRUE(svg::ParseNumberList(text, got)) << text;
+        ASSERT_EQ(got.size(), 1u) << text;
+        double want = std::strtod(text, nullptr);
+        EXPECT_EQ(std::memcmp(&got[0], &want, sizeof want), 0) << text << ": " << got[0] << " against " << want;
+    }
+    std::vector<double> got;
+    EXPECT_FALSE(svg::ParseNumberList("1e400", got));
+    EXPECT_FALSE(svg::ParseNumberList("+", got));
+    // Numbers that run into each other: "1.5.5" is 1.5 and .5; "2e" is 2 followed by an 'e'.
+    got.clear();
+    ASSERT_TRUE(svg::ParseNumberList("1.5.5-3", got));
+    EXPECT_EQ(got, (std::vector<double>{1.5, 0.5, -3}));
 }
 
 TEST(SvgPathData, SmoothCurvesMirrorThePreviousControlPoint)
