@@ -7,6 +7,7 @@
 // importer reads them back so).
 #include "formats/SvgWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -67,17 +68,7 @@ std::string CssBlend(const std::string& blend)
     return out;
 }
 
-std::string Hex(const Rgb& rgb)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (double v : {rgb.r, rgb.g, rgb.b}) {
-        int b = (int)std::lround(Clamp01(v) * 255);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
+std::string Hex(const Rgb& rgb) { return svgns::HexColor(rgb); }
 
 // An XML id made of a name: letters, digits, '-' and '_' kept, anything else '_'.
 std::string IdBase(const std::string& name, const char* fallback)
@@ -822,25 +813,14 @@ void Writer::Definitions()
         out += "</linearGradient>\n";
     }
     fWhere.clear();
-    // The swatch list and the style new paths get, which SVG has no place for.
-    for (const Swatch* s : d.Swatches()) {
-        out += "<zelvane:swatch";
-        if (!s->name.empty()) Attr(out, "name", s->name);
-        std::string color = svgns::ColorText(s->color);
-        if (color.empty()) Fail("swatch " + s->name + " has a colour with no form in the file");
-        if (s->color.kind == kCustomColor && !fDefIds.count(s->color.c.c.color))
-            Fail("swatch " + s->name + " refers to a custom colour that is not in the document");
-        if (s->color.kind == kGradient && !fDefIds.count(s->color.c.b.gradient))
-            Fail("swatch " + s->name + " refers to a gradient that is not in the document");
-        Attr(out, "color", color);
-        out += "/>\n";
-    }
+    // The style new paths get, which SVG has no place for: on a path that is only defined.
     {
         std::string defs, attrs;
         fWhere = "the current style";
         std::string style = StyleText(d.currentStyle, false, defs, attrs, nullptr);
         out += defs;
-        out += "<zelvane:currentStyle";
+        out += "<path id=\"current-style\" d=\"\" zelvane:role=\"currentStyle\"";
+        fIds.insert("current-style");
         Attr(out, "style", style);
         out += attrs;
         out += "/>\n";
@@ -891,6 +871,24 @@ void Writer::Root()
         boards += Numbers({a.bounds.left, a.bounds.top, a.bounds.right, a.bounds.bottom});
     }
     Attr(fOut, "zelvane:artboards", boards);
+    // The swatch list, which SVG has no place for: [name, colour] pairs.
+    if (!d.Swatches().empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Swatch* s : d.Swatches()) {
+            std::string color = svgns::ColorText(s->color);
+            if (color.empty()) Fail("swatch " + s->name + " has a colour with no form in the file");
+            if (s->color.kind == kCustomColor && std::find(d.CustomColors().begin(), d.CustomColors().end(), s->color.c.c.color) == d.CustomColors().end())
+                Fail("swatch " + s->name + " refers to a custom colour that is not in the document");
+            if (s->color.kind == kGradient && std::find(d.Gradients().begin(), d.Gradients().end(), s->color.c.b.gradient) == d.Gradients().end())
+                Fail("swatch " + s->name + " refers to a gradient that is not in the document");
+            list.push_back({s->name, color});
+        }
+        try {
+            Attr(fOut, "zelvane:swatches", list.dump());
+        } catch (const nlohmann::json::exception&) {
+            Fail("a swatch's name is not UTF-8 text");
+        }
+    }
     const char* model = d.colorModel == kDocGrayColor ? "gray" : d.colorModel == kDocRGBColor ? "rgb" : "cmyk";
     Attr(fOut, "zelvane:colorModel", model);
     if (d.isolationMode) Attr(fOut, "zelvane:isolationMode", "true");
