@@ -1128,7 +1128,8 @@ void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject*
 {
     std::string label;
     if (auto l = Attr(n, "label", kInkscapeNs)) label = *l;
-    art->name = !label.empty() ? label : AttrOr(n, "id");
+    // Our files name art by label only: the ids there are made up by the writer or by Inkscape.
+    art->name = !label.empty() || fOwn ? label : AttrOr(n, "id");
     if (!style.display || !style.visible) art->attributes |= kArtHidden;
     if (auto locked = Attr(n, "insensitive", kSodipodiNs); locked && *locked != "false") art->attributes |= kArtLocked;
     art->blend = style.blend;
