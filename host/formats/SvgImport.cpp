@@ -1826,9 +1826,7 @@ void Importer::OwnGradient(const xmlNode* g)
     if (auto label = Attr(g, "label", kInkscapeNs); label && !label->empty()) name = *label;
     fGradientNames.insert(name);
     model->name = name;
-    model->gradientType = AttrOr(g, "gradient") == "radial" || Attr(g, "gradient", kZelvaneNs) == "radial"
-                              ? kRadialGradient
-                              : kLinearGradient;
+    model->gradientType = Attr(g, "gradient", kZelvaneNs) == "radial" ? kRadialGradient : kLinearGradient;
     model->stops.clear();
     for (const xmlNode* c = g->children; c; c = c->next) {
         if (!Is(c, "stop")) continue;
@@ -2034,8 +2032,7 @@ ArtObject* Importer::OwnArt(const xmlNode* n, const std::string& type, const Sty
 {
     if (type == "pluginArt") {
         auto plugin = std::make_unique<PluginArtObject>();
-        plugin->pluginName = AttrOr(n, "plugin");
-        if (auto v = Attr(n, "plugin", kZelvaneNs)) plugin->pluginName = *v;
+        plugin->pluginName = Attr(n, "plugin", kZelvaneNs).value_or("");
         plugin->opacity = style.opacity;
         CommonAttributes(n, style, plugin.get());
         auto* placed = static_cast<PluginArtObject*>(Place(std::move(plugin), parent));
@@ -2044,8 +2041,7 @@ ArtObject* Importer::OwnArt(const xmlNode* n, const std::string& type, const Sty
             for (const xmlNode* c = e->children; c; c = c->next) {
                 if (Is(c, "defs")) held(c);
                 if (!Is(c, "g")) continue;
-                std::string role = AttrOr(c, "role");
-                if (auto v = Attr(c, "role", kZelvaneNs)) role = *v;
+                const std::string role = Attr(c, "role", kZelvaneNs).value_or("");
                 if (role != "result" && role != "edit") continue;
                 auto* group = static_cast<GroupArt*>(fDoc->AdoptDetached(std::make_unique<GroupArt>()));
                 FillGroup(c, style, ctm, group, depth + 1);

@@ -48,7 +48,9 @@ void Escape(std::string& out, std::string_view text)
         case '\n': out += "&#10;"; break;
         case '\r': out += "&#13;"; break;
         case '\t': out += "&#9;"; break;
-        default: out += c;
+        default:
+            // XML 1.0 holds no other control characters, not even as references.
+            if ((unsigned char)c >= 0x20) out += c;
         }
     }
 }
@@ -123,8 +125,9 @@ private:
     {
         if (fOut.size() >= kPieceSize) Flush();
     }
-    static void Attr(std::string& out, const char* name, std::string_view value)
+    void Attr(std::string& out, const char* name, std::string_view value)
     {
+        if (!ai::IsValidUTF8(value.data(), value.size())) Fail(std::string(name) + " is not UTF-8 text");
         out += ' ';
         out += name;
         out += "=\"";
@@ -188,6 +191,7 @@ private:
 
     // ---- art
     void Common(const ArtObject* a, std::string& attrs, std::string& style);
+    void StyleAttr(std::string& out, std::string style);
     void Art(const ArtObject* a);
     void Contents(const ArtObject* group);
     void GroupStart(const ArtObject* g, std::string& attrs, std::string& defs, const ArtObject*& clip);
@@ -338,14 +342,11 @@ void Writer::Common(const ArtObject* a, std::string& attrs, std::string& style)
     }
 }
 
-// Closes a style text built by Common and friends into an attribute ("" when empty).
-void StyleAttr(std::string& out, std::string style)
+// Closes a style text built by Common and friends into an attribute (none when empty).
+void Writer::StyleAttr(std::string& out, std::string style)
 {
     if (!style.empty() && style[0] == ';') style.erase(0, 1);
-    if (style.empty()) return;
-    out += " style=\"";
-    Escape(out, style);
-    out += '"';
+    if (!style.empty()) Attr(out, "style", style);
 }
 
 void Writer::PathData(const PathArt* p, std::string& d, std::string& anchors, bool& needAnchors)
@@ -498,12 +499,7 @@ void Writer::Text(const TextArt* t, std::string& defs, std::string& out, const c
         NumAttr(out, "x", x);
         NumAttr(out, "y", y + (double)line * t->size * 1.25);
         out += '>';
-        for (size_t i = start; i < end; ++i) {
-            unsigned char c = (unsigned char)text[i];
-            // XML 1.0 holds no other control characters.
-            if (c < 0x20 && c != '\t') continue;
-            Escape(out, std::string_view(&text[i], 1));
-        }
+        Escape(out, std::string_view(text).substr(start, end - start));
         out += "</tspan>";
         ++line;
         if (end == text.size()) break;
