@@ -289,14 +289,17 @@ std::string Writer::StyleText(const AIPathStyle& s, bool clipRule, std::string& 
     if (clipRule && s.evenodd) style += ";clip-rule:evenodd";
     style += ";stroke:";
     style += s.strokePaint ? Paint(k.color, "stroke", defs, attrs, a) : "none";
-    style += ";stroke-width:";
-    Num(style, k.width);
-    style += ";stroke-linecap:";
-    style += CapName(k.cap);
-    style += ";stroke-linejoin:";
-    style += JoinName(k.join);
-    style += ";stroke-miterlimit:";
-    Num(style, k.miterLimit);
+    // Stroke parameters where they differ from SVG's defaults (which are the importer's).
+    if (k.width != 1) {
+        style += ";stroke-width:";
+        Num(style, k.width);
+    }
+    if (k.cap != kAIButtCap) style += std::string(";stroke-linecap:") + CapName(k.cap);
+    if (k.join != kAIMiterJoin) style += std::string(";stroke-linejoin:") + JoinName(k.join);
+    if (k.miterLimit != 4) {
+        style += ";stroke-miterlimit:";
+        Num(style, k.miterLimit);
+    }
     if (k.dash.length < 0 || k.dash.length > kAIMaxDashComponents)
         Fail("a dash of " + std::to_string(k.dash.length) + " lengths (a style holds 0 to 6)");
     if (k.dash.length > 0) {
