@@ -1312,7 +1312,9 @@ ArtObject* Importer::Text(const xmlNode* n, const Style& style, const Matrix& ct
     art->font = font + face;
     // Inkscape's full font name, while it still names the family (faces beyond bold and italic).
     if (!ts.fontSpec.empty() && ts.fontSpec.rfind(ts.fontFamily, 0) == 0) art->font = ts.fontSpec;
-    if (auto f = fOwn ? Attr(n, "font", kZelvaneNs) : std::nullopt) art->font = *f;
+    // The host's default font ("") while no family has been given since.
+    if (auto f = fOwn ? Attr(n, "font", kZelvaneNs) : std::nullopt; f && ts.fontFamily == Style().fontFamily)
+        art->font = *f;
     Matrix page = Page(ctm);
     Point o = page.Apply(origin.value_or(Point{0, 0}));
     art->origin = {o.x, o.y};
@@ -1804,6 +1806,23 @@ void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix&
 
 // ------------------------------------------------------------------ our own files
 
+// The colour of a swatch's first stop.
+std::optional<Rgb> SwatchStopColor(const xmlNode* swatch)
+{
+    for (const xmlNode* c = swatch->children; c; c = c->next) {
+        if (!Is(c, "stop")) continue;
+        svg::Declarations decls;
+        if (auto sc = Attr(c, "stop-color")) decls.emplace_back("stop-color", *sc);
+        if (auto style = Attr(c, "style")) svg::ParseDeclarations(*style, decls);
+        Rgb rgb;
+        std::optional<Rgb> out;
+        for (const auto& [prop, value] : decls)
+            if (prop == "stop-color" && svg::ParseColor(value, rgb)) out = rgb;
+        return out;
+    }
+    return std::nullopt;
+}
+
 void Importer::OwnDocument(xmlNode* root)
 {
     const std::string model = Attr(root, "colorModel", kZelvaneNs).value_or("cmyk");
@@ -1886,6 +1905,21 @@ void Importer::OwnDefinitions(xmlNode* root)
         std::string name = AttrOr(d, "id");
         if (auto label = Attr(d, "label", kInkscapeNs); label && !label->empty()) name = *label;
         if (fDoc->FindCustomColor(name)) continue;
+        // A swatch given another colour in Inkscape is defined by the colour it shows now.
+        if (std::optional<Rgb> shown = SwatchStopColor(d)) {
+            CustomColor probe;
+            probe.definition = def;
+            AIColor full{};
+            full.kind = kCustomColor;
+            full.c.c = {&probe, 0};
+            Rgb kept;
+            if (ScreenColor(full, kept) && svgns::HexColor(kept) != svgns::HexColor(*shown)) {
+                const Cmyk alternate = CmykFromRgb(*shown);
+                def.kind = kCustomFourColor;
+                def.f = {alternate.c, alternate.m, alternate.y, alternate.k};
+                def.rgb = {shown->r, shown->g, shown->b};
+            }
+        }
         fSwatches.emplace(d, fDoc->NewCustomColor(name, def));
     }
     for (const xmlNode* d : defs)
@@ -1948,10 +1982,23 @@ void Importer::OwnPaint(const xmlNode* n, const char* which, AIBoolean painted, 
         if (svgns::HexColor(shown) == svgns::HexColor(keptRgb)) color = kept;
     } else if (color.kind == kCustomColor && kept.kind == kCustomColor && color.c.c.color == kept.c.c.color) {
         color = kept;
-    } else if (color.kind == kGradient && kept.kind == kGradient && color.c.b.gradient == kept.c.b.gradient &&
-               Near(color.c.b.gradientOrigin.h, kept.c.b.gradientOrigin.h) &&
-               Near(color.c.b.gradientOrigin.v, kept.c.b.gradientOrigin.v)) {
-        color = kept;
+    } else if (color.kind == kGradient && kept.kind == kGradient && color.c.b.gradient == kept.c.b.gradient) {
+        // The placement the picture gives, read back through sines and arc tangents, is the
+        // kept one to within their rounding.
+        const AIGradientStyle &a = color.c.b, &b = kept.c.b;
+        auto close = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * (1 + std::fabs(x) + std::fabs(y)); };
+        auto sameAngle = [&](double x, double y, double length) {
+            return length == 0 || close(std::remainder(x - y, 360.0), 0);
+        };
+        const bool radial = static_cast<const Gradient*>(b.gradient)->gradientType == kRadialGradient;
+        if (close(a.gradientOrigin.h, b.gradientOrigin.h) && close(a.gradientOrigin.v, b.gradientOrigin.v) &&
+            close(a.gradientLength, b.gradientLength) && close(a.matrix.a, b.matrix.a) && close(a.matrix.b, b.matrix.b) &&
+            close(a.matrix.c, b.matrix.c) && close(a.matrix.d, b.matrix.d) && close(a.matrix.tx, b.matrix.tx) &&
+            close(a.matrix.ty, b.matrix.ty) &&
+            (radial ? close(a.hiliteLength * a.gradientLength, b.hiliteLength * b.gradientLength) &&
+                          sameAngle(a.hiliteAngle, b.hiliteAngle, a.hiliteLength)
+                    : sameAngle(a.gradientAngle, b.gradientAngle, a.gradientLength)))
+            color = kept;
     }
 }
 

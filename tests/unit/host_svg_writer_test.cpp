@@ -62,9 +62,10 @@ Imported Import(const std::string& svg)
 }
 
 const char kSmall[] = R"({"format": "zvdoc", "version": 1, "artboards": [[0, 100, 200, 0]],
+  "customColors": [{"name": "Spot", "cmyk": [0, 1, 0, 0], "spot": true}],
   "layers": [{"title": "Art", "art": [
     {"type": "text", "text": "Hi", "font": "DejaVu Sans Bold", "size": 10, "origin": [20, 30]},
-    {"type": "path", "closed": true, "style": {"fill": {"cmyk": [0.1, 0.2, 0.3, 0.4]}},
+    {"type": "path", "closed": true, "style": {"fill": {"cmyk": [0.1, 0.2, 0.3, 0.4]}, "stroke": {"custom": "Spot"}},
      "segments": [{"p": [10, 10]}, {"p": [50, 10]}, {"p": [50, 40]}]}]}]})";
 
 }  // namespace
@@ -97,8 +98,8 @@ TEST(SvgWriter, EverySampleAndFixtureComesBackTheSame)
     }
 }
 
-// A value kept beside the picture counts only while the picture still shows it: a fill, a page
-// or a font changed in Inkscape is read from the SVG.
+// A value kept beside the picture counts only while the picture still shows it: a fill, a page,
+// a swatch's colour or a font changed in Inkscape is read from the SVG.
 TEST(SvgWriter, WhatInkscapeChangedWinsOverTheKeptValue)
 {
     std::unique_ptr<Document> doc = NativeText(kSmall);
@@ -120,6 +121,7 @@ TEST(SvgWriter, WhatInkscapeChangedWinsOverTheKeptValue)
              EXPECT_EQ(path(d)->style->fill.color.kind, kFourColor);
              EXPECT_EQ(path(d)->style->fill.color.c.f.black, 0.4);
              EXPECT_EQ(text(d)->font, "DejaVu Sans Bold");
+             EXPECT_EQ(d.CustomColors()[0]->definition.f.magenta, 1);
          }},
         {"a fill given another colour", "fill:#", 12, "fill:#00ff00",
          [&](const Document& d) {
@@ -133,6 +135,15 @@ TEST(SvgWriter, WhatInkscapeChangedWinsOverTheKeptValue)
              ASSERT_EQ(d.artboards.size(), 1u);
              EXPECT_NEAR(d.artboards[0].bounds.right, 200, 1e-9);  // 200 pt wide, the viewBox scaled into it
              EXPECT_NEAR(path(d)->segments[1].p.h, 25, 1e-9);
+         }},
+        {"a swatch given another colour", "stop-color:#ff00ff", 18, "stop-color:#00ff00",
+         [&](const Document& d) {
+             ASSERT_EQ(d.CustomColors().size(), 1u);
+             const AICustomColor& def = d.CustomColors()[0]->definition;
+             EXPECT_EQ(def.flag, kCustomSpotColor);
+             EXPECT_EQ(def.f.cyan, 1);
+             EXPECT_EQ(def.f.magenta, 0);
+             EXPECT_EQ(path(d)->style->stroke.color.c.c.color, d.CustomColors()[0]);
          }},
         {"another font family", "font-family:'DejaVu Sans'", 25, "font-family:'DejaVu Serif'",
          [&](const Document& d) { EXPECT_EQ(text(d)->font, "DejaVu Serif Bold"); }},
