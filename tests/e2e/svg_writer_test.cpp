@@ -1,6 +1,7 @@
 // SVG drawings written by zvhost for Inkscape: `zvhost convert label.json label.svg` gives a file
-// Inkscape opens without a warning and our importer reads without one, the layered output from
-// the SVG is the output from the JSON, and `run ... --save OUT.svg` writes the same drawing again.
+// our importer reads without a warning, the layered output from the SVG is the output from the
+// JSON, `run ... --save OUT.svg` writes the same drawing again, and Inkscape opens the file
+// without a warning and saves it as a drawing that still reads back as the label.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -50,10 +51,20 @@ TEST(SvgWriterE2E, LabelThroughInkscapeAndBack)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
-    // Our importer reads it without a warning.
-    r = zvhost({"convert", svg, dir + "/back.json"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Our importer reads it without a warning, as the label.
+    auto nativeText = [&](const std::string& doc) {
+        const std::string json = dir + "/native.json";
+        ProgramResult c = zvhost({"convert", doc, json});
+        EXPECT_EQ(c.status, 0) << c.err;
+        EXPECT_EQ(c.err, "") << doc;
+        // The name the document reports is its file's.
+        std::string text = ReadFile(json);
+        size_t at = text.find("\n  \"file\": ");
+        if (at != std::string::npos) text.erase(at, text.find('\n', at + 1) - at);
+        return text;
+    };
+    const std::string label = nativeText(kLabel);
+    EXPECT_EQ(nativeText(svg), label);
 
     // The layered output: the same files, byte for byte but for the document's name and the time.
     const std::string fromJson = dir + "/from-json", fromSvg = dir + "/from-svg";
@@ -76,14 +87,15 @@ TEST(SvgWriterE2E, LabelThroughInkscapeAndBack)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(ReadFile(dir + "/saved.svg") == ReadFile(svg));
 
-    // Last, Inkscape, in a home of its own, draws it and has nothing to say about it.
+    // Last, Inkscape, in a home of its own, draws it and saves it (as the extension gets it back)
+    // with nothing to say about it; what it saved is still the label.
     const std::string inkscape = FindProgramOnPath("inkscape");
     // (Without a display it warns about GTK, whatever it opens.)
     if (inkscape.empty() || EnvOr("DISPLAY", "").empty()) {
         GTEST_SKIP() << "Inkscape (Debian package inkscape) and a display (Xvfb) are needed for the last step";
     } else {
         const std::string home = MakeTempDir("svg-writer-inkscape");
-        ProgramResult ink = RunProgram({inkscape, svg, "--export-type=png", "--export-filename=" + dir + "/label.png"},
+        ProgramResult ink = RunProgram({inkscape, svg, "--export-type=png,svg", "--export-filename=" + dir + "/inkscape"},
                                        {{"HOME", home},
                                         {"XDG_CONFIG_HOME", home + "/config"},
                                         {"XDG_CACHE_HOME", home + "/cache"},
@@ -91,6 +103,7 @@ TEST(SvgWriterE2E, LabelThroughInkscapeAndBack)
                                         {"XDG_STATE_HOME", home + "/state"}});
         EXPECT_EQ(ink.status, 0) << ink.err;
         EXPECT_EQ(ink.err, "");
-        EXPECT_GT(ReadFile(dir + "/label.png").size(), 1000u);
+        EXPECT_GT(ReadFile(dir + "/inkscape.png").size(), 1000u);
+        EXPECT_EQ(nativeText(dir + "/inkscape.svg"), label);
     }
 }
