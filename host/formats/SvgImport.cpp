@@ -644,7 +644,9 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
         std::string f = FirstFamily(value);
         if (!f.empty()) s.fontFamily = f;
     } else if (name == "-inkscape-font-specification") {
-        s.fontSpec = FirstFamily(value);
+        std::string_view spec = svg::Trim(value);
+        if (spec.size() >= 2 && (spec.front() == '\'' || spec.front() == '"')) spec = spec.substr(1, spec.size() - 2);
+        s.fontSpec = std::string(spec);
     } else if (name == "font-size") {
         static const std::pair<const char*, double> kKeywords[] = {
             {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
@@ -1310,8 +1312,16 @@ ArtObject* Importer::Text(const xmlNode* n, const Style& style, const Matrix& ct
     if (ts.fontWeight >= 600) face += " Bold";
     if (ts.italic) face += " Italic";
     art->font = font + face;
-    // Inkscape's full font name, while it still names the family (faces beyond bold and italic).
-    if (!ts.fontSpec.empty() && ts.fontSpec.rfind(ts.fontFamily, 0) == 0) art->font = ts.fontSpec;
+    // Our files: Inkscape's full font name ("DejaVu Sans Bold", or "DejaVu Sans, Bold" as
+    // Inkscape writes it), while it still names the family (faces beyond bold and italic).
+    if (fOwn && !ts.fontSpec.empty()) {
+        std::string spec = ts.fontSpec;
+        if (size_t comma = spec.find(", "); comma != std::string::npos) spec.erase(comma, 1);
+        for (const char* plain : {" Normal", " Regular"})
+            if (spec.size() > std::strlen(plain) && spec.compare(spec.size() - std::strlen(plain), std::string::npos, plain) == 0)
+                spec.erase(spec.size() - std::strlen(plain));
+        if (spec.rfind(ts.fontFamily, 0) == 0) art->font = spec;
+    }
     // The host's default font ("") while no family has been given since.
     if (auto f = fOwn ? Attr(n, "font", kZelvaneNs) : std::nullopt; f && ts.fontFamily == Style().fontFamily)
         art->font = *f;

@@ -8,6 +8,7 @@
 #include "formats/SvgWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -221,7 +222,7 @@ void Writer::GradientUse(const AIGradientStyle& g, const std::string& id, std::s
     defs += radial ? "<radialGradient" : "<linearGradient";
     Attr(defs, "id", id);
     Attr(defs, "inkscape:collect", "always");
-    Attr(defs, "xlink:href", "#" + fDefIds.at(gradient));
+    Attr(defs, "xlink:href", "#" + fDefIds.at(static_cast<const void*>(gradient)));
     Attr(defs, "gradientUnits", "userSpaceOnUse");
     const double ox = g.gradientOrigin.h, oy = g.gradientOrigin.v, len = g.gradientLength;
     if (radial) {
@@ -258,13 +259,13 @@ std::string Writer::Paint(const AIColor& c, const char* which, std::string& defs
         return Hex(rgb);
     }
     case kCustomColor: {
-        auto it = fDefIds.find(c.c.c.color);
+        auto it = fDefIds.find(static_cast<const CustomColor*>(c.c.c.color));
         if (!c.c.c.color || it == fDefIds.end()) Fail(std::string(which) + " refers to a custom colour that is not in the document");
         if (c.c.c.tint != 0) Attr(attrs, zattr.c_str(), svgns::ColorText(c));
         return "url(#" + it->second + ")";
     }
     case kGradient: {
-        auto it = fDefIds.find(c.c.b.gradient);
+        auto it = fDefIds.find(static_cast<const Gradient*>(c.c.b.gradient));
         if (!c.c.b.gradient || it == fDefIds.end()) Fail(std::string(which) + " refers to a gradient that is not in the document");
         std::string id = NewId(it->second + "-use");
         GradientUse(c.c.b, id, defs);
