@@ -1194,6 +1194,27 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     CommonAttributes(n, style, compound.get());
     ArtObject* placed = Place(std::move(compound), parent);
     SharedPathStyle shared = fStyles.Share(ps);
+    // Our files: the members' own fields, in the order of the data.
+    nlohmann::json fields;
+    if (auto v = fOwn ? Attr(n, "members", kZelvaneNs) : std::nullopt) fields = nlohmann::json::parse(*v, nullptr, false);
+    if (!fields.is_array() || fields.size() != geometry.size()) fields = nlohmann::json::array();
+    auto memberFields = [&](size_t i, PathArt* member) {
+        if (i >= fields.size() || !fields[i].is_object()) return;
+        const nlohmann::json& f = fields[i];
+        auto flag = [&](const char* key, ai::int32 bit) {
+            if (f.value(key, false)) member->attributes |= bit;
+        };
+        member->name = f.value("name", std::string());
+        flag("selected", kArtSelected);
+        flag("locked", kArtLocked);
+        flag("hidden", kArtHidden);
+        if (f.contains("tags") && f["tags"].is_object()) member->tags = f["tags"];
+        if (f.contains("effects") && f["effects"].is_array()) member->effects = f["effects"];
+        if (f.contains("opacity") && f["opacity"].is_number()) member->opacity = f["opacity"].get<double>();
+        std::string blend = f.value("blend", std::string("normal"));
+        for (const std::string& mode : BlendModeNames())
+            if (mode == blend) member->blend = blend;
+    };
     // Members in the order of the data; the first is in front.
     for (auto it = geometry.rbegin(); it != geometry.rend(); ++it) {
         auto member = std::make_unique<PathArt>();
@@ -1201,6 +1222,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         member->segments = Segments(*it, page, closed);
         member->closed = closed;
         shape((size_t)(geometry.rend() - it - 1), member.get());
+        memberFields((size_t)(geometry.rend() - it - 1), member.get());
         member->style = shared;
         Place(std::move(member), placed);
     }
