@@ -34,6 +34,9 @@ struct WriteFailure {
 };
 
 constexpr size_t kPieceSize = 1 << 20;
+// Art nested deeper than this is refused: the SVG importer stops at 200 elements deep, and plug-in
+// art takes two elements per level.
+constexpr int kMaxNesting = 90;
 
 // The page of a document without artboards (US Letter).
 constexpr AIRealRect kLetter{0, 792, 612, 0};
@@ -208,6 +211,7 @@ private:
     std::vector<std::string>* fNotes;
     std::string fOut;
     std::string fWhere;  // the object being written, for messages
+    int fDepth = 0;      // containers around the art being written
     std::unordered_set<std::string> fIds;
     std::unordered_map<const void*, std::string> fDefIds;  // custom colours, gradients, symbols
     std::string fDocFolder, fOutFolder;
@@ -612,6 +616,12 @@ void Writer::Contents(const ArtObject* group)
 
 void Writer::Art(const ArtObject* a)
 {
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(fDepth);
+    if (fDepth > kMaxNesting) Fail("art nested more than " + std::to_string(kMaxNesting) + " deep, more than SVG files of the host hold");
     std::string where = fWhere;
     fWhere = Describe(a);
     std::string defs, element;
