@@ -1,5 +1,5 @@
-// zvhost convert IN OUT: a native document, SVG drawing or PDF file to EPS (.eps), PDF (.pdf) or to the
-// native format.
+// zvhost convert IN OUT: a native document, SVG drawing or PDF file to EPS (.eps), PDF (.pdf), an
+// Inkscape SVG drawing (.svg) or to the native format.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -10,6 +10,7 @@
 #include "formats/EpsWriter.h"
 #include "formats/NativeDocument.h"
 #include "formats/PdfWriter.h"
+#include "formats/SvgWriter.h"
 
 namespace zvhost {
 
@@ -28,8 +29,10 @@ int ConvertCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: for a PNG picture use: zvhost render %s -o %s\n", in.c_str(), out.c_str());
         return 2;
     }
-    if (outExt != ".eps" && outExt != ".pdf" && outExt != ".json") {
-        std::fprintf(stderr, "zvhost: convert writes EPS (.eps), PDF (.pdf) or native documents (.json), not '%s'\n",
+    if (outExt != ".eps" && outExt != ".pdf" && outExt != ".svg" && outExt != ".json") {
+        std::fprintf(stderr,
+                     "zvhost: convert writes EPS (.eps), PDF (.pdf), SVG drawings (.svg) or native documents (.json), "
+                     "not '%s'\n",
                      out.c_str());
         return 2;
     }
@@ -46,6 +49,7 @@ int ConvertCommand(const CommandLine& cl)
     std::vector<std::string> notes;
     HostError error = outExt == ".eps"   ? WriteEps(*doc, out, &notes)
                       : outExt == ".pdf" ? WritePdf(*doc, out, &notes)
+                      : outExt == ".svg" ? WriteSvg(*doc, out, &notes)
                                          : WriteNativeDocument(*doc, out);
     for (const std::string& n : notes) std::fprintf(stderr, "zvhost: note: %s\n", n.c_str());
     if (error) {

@@ -6,6 +6,7 @@
 #include "cli/HostSetup.h"
 #include "cli/SelectOption.h"
 #include "formats/NativeDocument.h"
+#include "formats/SvgWriter.h"
 #include "ui/DialogRobot.h"
 #include "ui/GuiInteraction.h"
 #include "ui/PanelWindows.h"
@@ -192,10 +193,12 @@ int RunCommand(const CommandLine& cl)
     if (robot) status = FinishDialogScript(*robot, host, status);
     // The document as the command left it; a document that cannot be saved is a failed run.
     if (cl.save) {
+        // An .svg name saves an Inkscape drawing; any other name the native format.
         HostError serr =
-            host.CurrentDocument()
-                ? WriteNativeDocument(*host.CurrentDocument(), *cl.save)
-                : HostError{ErrorKind::NotFound, "no document is open after the command to save as " + *cl.save};
+            !host.CurrentDocument()
+                ? HostError{ErrorKind::NotFound, "no document is open after the command to save as " + *cl.save}
+            : LowerExtension(*cl.save) == ".svg" ? WriteSvg(*host.CurrentDocument(), *cl.save)
+                                                 : WriteNativeDocument(*host.CurrentDocument(), *cl.save);
         if (!serr) {
             host.GetTranscript().AddNote("saved", *cl.save);
         } else {

@@ -12,9 +12,6 @@
 
 namespace zvhost {
 
-namespace {
-
-// The screen colour of a plain colour; false for none, pattern and gradient.
 bool ScreenColor(const AIColor& c, Rgb& out)
 {
     switch (c.kind) {
@@ -41,6 +38,8 @@ bool ScreenColor(const AIColor& c, Rgb& out)
     default: return false;
     }
 }
+
+namespace {
 
 cairo_operator_t BlendOperator(const std::string& blend)
 {

@@ -25,12 +25,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Color.h"
 #include "base/HostError.h"
 #include "formats/PaintWalk.h"
 #include "geometry/Bezier.h"
 #include "model/Document.h"
 
 namespace zvhost {
+
+// The screen colour of a plain colour, as pictures show it (the SVG writer's colours are the
+// same); false for none, pattern and gradient.
+bool ScreenColor(const AIColor& c, Rgb& out);
 
 struct ArtPainterOptions {
     // The page y of the picture's first row and the picture's pixels per point: which rows each

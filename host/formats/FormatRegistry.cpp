@@ -4,6 +4,7 @@
 
 #include "formats/EpsWriter.h"
 #include "formats/PdfWriter.h"
+#include "formats/SvgWriter.h"
 
 namespace zvhost {
 
@@ -40,6 +41,9 @@ void RegisterBuiltInFormats(Registry& r)
         std::string data;
         if (HostError error = PdfFileData(doc, path, data)) return error;
         return out.Write(data);
+    });
+    Add(r, kSvgFormatName, [](const Document& doc, const std::string& path, ByteSink& out) {
+        return WriteSvgTo(doc, path, out);
     });
 }
 
