@@ -156,7 +156,7 @@ void AppendArc(Point from, double rx, double ry, double xAxisRotationDegrees, bo
     }
 }
 
-PathData ParsePathData(std::string_view d)
+PathData ParsePathData(std::string_view d, bool keepLoneMoves)
 {
     PathData result;
     Scanner sc{d};
@@ -323,6 +323,7 @@ PathData ParsePathData(std::string_view d)
         sc.SkipSeparator();
     }
     // A lone moveto draws nothing.
+    if (keepLoneMoves) return result;
     std::vector<Subpath> kept;
     kept.reserve(result.subpaths.size());
     for (Subpath& s : result.subpaths)

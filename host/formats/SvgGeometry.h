@@ -41,8 +41,10 @@ struct PathData {
 };
 
 // Reads a path's "d" attribute: M/m L/l H/h V/v C/c S/s Q/q T/t A/a Z/z with implicit repeated
-// commands, numbers run together ("1-2.5.5"), and arc flags written without separators.
-PathData ParsePathData(std::string_view d);
+// commands, numbers run together ("1-2.5.5"), and arc flags written without separators. A lone
+// moveto draws nothing and is left out, unless `keepLoneMoves` (a path of one anchor in our own
+// files).
+PathData ParsePathData(std::string_view d, bool keepLoneMoves = false);
 
 // Appends the cubic pieces of an SVG elliptical arc from `from` to `to` (endpoint form) to
 // `out` (three points per piece). A zero radius makes it a straight line; radii too small to

@@ -18,8 +18,11 @@
 #include "base/AtomicFile.h"
 #include "base/Base64.h"
 #include "base/Color.h"
+#include "formats/ArtPainter.h"
+#include "formats/NativeDocument.h"
 #include "formats/SvgGeometry.h"
 #include "formats/SvgStyle.h"
+#include "formats/SvgZelvane.h"
 #include "geometry/AnchorPoints.h"
 
 namespace zvhost {
@@ -35,6 +38,8 @@ const char kXlinkNs[] = "http://www.w3.org/1999/xlink";
 const char kInkscapeNs[] = "http://www.inkscape.org/namespaces/inkscape";
 const char kSodipodiNs[] = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
 const char kOsbNs[] = "http://www.openswatchbook.org/uri/2009/osb";
+// What our own files keep beside the picture (formats/SvgZelvane.h).
+const char* const kZelvaneNs = svgns::kZelvane;
 
 // Messages of one kind beyond this count are summed up in one line.
 constexpr int kWarningsPerKind = 20;
@@ -123,6 +128,16 @@ std::string UrlId(std::string_view v)
     return std::string(inner.substr(1));
 }
 
+// Whether two numbers agree to within the rounding of a picture's arithmetic.
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); }
+
+// "true" / "false" of a zelvane: flag; `fallback` when the attribute is not there.
+bool OwnFlag(const xmlNode* n, const char* name, bool fallback)
+{
+    std::optional<std::string> v = Attr(n, name, kZelvaneNs);
+    return v ? *v == "true" : fallback;
+}
+
 // ------------------------------------------------------------------ computed style
 
 struct Paint {
@@ -146,6 +161,7 @@ struct Style {
     AILineJoin join = kAIMiterJoin;
     Rgb color;
     std::string fontFamily = "sans-serif";
+    std::string fontSpec;  // Inkscape's -inkscape-font-specification: the family with its face
     double fontSize = 16;
     int fontWeight = 400;
     bool italic = false;
@@ -303,6 +319,19 @@ private:
     void CommonAttributes(const xmlNode* n, const Style& style, ArtObject* art);
     void Layers(xmlNode* root, const Style& rootStyle);
 
+    // ---- what our own files keep beside the picture (zelvane: attributes)
+    void OwnDocument(xmlNode* root);
+    void OwnDefinitions(xmlNode* root);
+    void OwnGradient(const xmlNode* g);
+    void OwnPaint(const xmlNode* n, const char* which, AIBoolean painted, AIColor& color);
+    void OwnStyle(const xmlNode* n, AIPathStyle& style);
+    void OwnFields(const xmlNode* n, ArtObject* art);
+    void FillGroup(const xmlNode* g, const Style& parent, const Matrix& ctm, GroupArt* into, int depth);
+    static const xmlNode* OwnClipArt(const xmlNode* clip);
+    void OwnClip(const xmlNode* clip, const Matrix& ctm, ArtObject* group, int depth);
+    ArtObject* OwnArt(const xmlNode* n, const std::string& type, const Style& style, const Matrix& ctm,
+                      ArtObject* parent, int depth);
+
     // ---- helpers
     double Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s);
     Matrix Page(const Matrix& ctm) const { return fPage.Then(ctm); }
@@ -330,6 +359,8 @@ private:
     Layer* fLooseLayer = nullptr;
     std::unordered_set<std::string> fReferenced;  // every name that follows a '#' in the file
     int fKeepImported = 0;
+    bool fOwn = false;  // a file our SVG writer wrote: its zelvane: attributes are read
+    std::unordered_map<const xmlNode*, Symbol*> fOwnSymbols;
 };
 
 // An element's `_private` mark: something may refer to it (kReferenced), or to an element inside
@@ -500,6 +531,37 @@ void Importer::SetUpPage(xmlNode* root)
     else if (w.find("in") != std::string::npos) fDoc->rulerUnits = kInchesUnits;
     else if (w.find("pt") != std::string::npos) fDoc->rulerUnits = kPointsUnits;
     else fDoc->rulerUnits = kPixelsUnits;
+
+    // Our own files: the page is the first artboard in points with y negated (viewBox "L -T W H",
+    // width and height in pt), so that coordinates pass without rounding; every artboard is
+    // listed. A page Inkscape has since resized is read as any other.
+    std::optional<std::string> boards = Attr(root, "artboards", kZelvaneNs);
+    if (!boards || !hasViewBox) return;
+    std::vector<AIRealRect> rects;
+    std::string_view rest = *boards;
+    while (!svg::Trim(rest).empty()) {
+        size_t comma = rest.find(',');
+        std::vector<double> v;
+        if (!svgns::ParseNumbers(rest.substr(0, comma), v) || v.size() != 4) return;
+        rects.push_back({v[0], v[1], v[2], v[3]});
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const AIRealRect page = rects.empty() ? AIRealRect{0, 792, 612, 0} : rects[0];
+    const double pw = page.right - page.left, ph = page.top - page.bottom;
+    auto points = [&](const char* name) {
+        std::string v(svg::Trim(AttrOr(root, name)));
+        if (v.size() < 3 || v.compare(v.size() - 2, 2, "pt") != 0) return -1.0;
+        std::vector<double> n;
+        return svgns::ParseNumbers(std::string_view(v).substr(0, v.size() - 2), n) && n.size() == 1 ? n[0] : -1.0;
+    };
+    if (vb[0] != page.left || vb[1] != -page.top || vb[2] != pw || vb[3] != ph || points("width") != pw ||
+        points("height") != ph)
+        return;
+    fPage = Matrix{1, 0, 0, -1, 0, 0};
+    fViewportW = pw;
+    fViewportH = ph;
+    fDoc->artboards.clear();
+    for (const AIRealRect& r : rects) fDoc->artboards.push_back({r});
 }
 
 void Importer::ApplyProperty(Style& s, const std::string& name, const std::string& rawValue, const Style& parent,
@@ -581,6 +643,10 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
     } else if (name == "font-family") {
         std::string f = FirstFamily(value);
         if (!f.empty()) s.fontFamily = f;
+    } else if (name == "-inkscape-font-specification") {
+        std::string_view spec = svg::Trim(value);
+        if (spec.size() >= 2 && (spec.front() == '\'' || spec.front() == '"')) spec = spec.substr(1, spec.size() - 2);
+        s.fontSpec = std::string(spec);
     } else if (name == "font-size") {
         static const std::pair<const char*, double> kKeywords[] = {
             {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
@@ -922,6 +988,7 @@ AIPathStyle Importer::PathStyle(const Style& s, const Matrix& ctm, const std::ve
         opacity *= s.strokeOpacity;
     }
     if (s.markers) Warn("marker", "markers on " + Describe(n) + " (not imported)");
+    if (fOwn) OwnStyle(n, style);
     return style;
 }
 
@@ -949,7 +1016,7 @@ bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
     Style none;
     std::string name = Name(n);
     if (name == "path") {
-        svg::PathData data = svg::ParsePathData(AttrOr(n, "d"));
+        svg::PathData data = svg::ParsePathData(AttrOr(n, "d"), fOwn);
         if (!data.error.empty())
             Warn("path data", "path data of " + Describe(n) + ": " + data.error + " (drawn up to there)");
         out = std::move(data.subpaths);
@@ -1063,24 +1130,60 @@ void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject*
 {
     std::string label;
     if (auto l = Attr(n, "label", kInkscapeNs)) label = *l;
-    art->name = !label.empty() ? label : AttrOr(n, "id");
+    // Our files name art by label only: the ids there are made up by the writer or by Inkscape.
+    art->name = !label.empty() || fOwn ? label : AttrOr(n, "id");
     if (!style.display || !style.visible) art->attributes |= kArtHidden;
     if (auto locked = Attr(n, "insensitive", kSodipodiNs); locked && *locked != "false") art->attributes |= kArtLocked;
     art->blend = style.blend;
+    if (fOwn) OwnFields(n, art);
 }
 
 ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
 {
     std::vector<Subpath> geometry;
-    if (!Geometry(n, geometry) || geometry.empty()) return nullptr;
+    const std::string ownType = fOwn ? Attr(n, "type", kZelvaneNs).value_or("") : std::string();
+    const bool keepEmpty = fOwn && (ownType == "compound" || OwnFlag(n, "empty", false));
+    if ((!Geometry(n, geometry) || geometry.empty()) && !keepEmpty) return nullptr;
     double opacity = 1;
     AIPathStyle ps = PathStyle(style, ctm, geometry, n, opacity);
     Matrix page = Page(ctm);
-    if (geometry.size() == 1) {
+    // Our files keep corners and the end handles of open paths that path data cannot show: one
+    // part per subpath, ';' between them, each the corners (c corner, s smooth) and optionally
+    // the first anchor's in and the last anchor's out handle.
+    std::vector<std::string> anchors;
+    if (auto v = fOwn ? Attr(n, "anchors", kZelvaneNs) : std::nullopt) {
+        std::string_view rest = *v;
+        for (size_t semi; (semi = rest.find(';')) != std::string_view::npos; rest = rest.substr(semi + 1))
+            anchors.emplace_back(rest.substr(0, semi));
+        anchors.emplace_back(rest);
+    }
+    auto shape = [&](size_t i, PathArt* path) {
+        if (i >= anchors.size() || anchors.size() != geometry.size()) return;
+        std::string_view part = anchors[i];
+        std::string_view corners = part.substr(0, part.find(' '));
+        auto& segs = path->segments;
+        if (corners.size() == segs.size())
+            for (size_t k = 0; k < segs.size(); ++k) segs[k].corner = corners[k] == 'c';
+        std::vector<double> ends;
+        if (!path->closed && corners.size() < part.size() && svgns::ParseNumbers(part.substr(corners.size()), ends) &&
+            ends.size() == 4 && !segs.empty()) {
+            segs.front().in = {ends[0], ends[1]};
+            segs.back().out = {ends[2], ends[3]};
+        }
+    };
+    if (geometry.empty() && ownType != "compound") {
+        auto path = std::make_unique<PathArt>();
+        path->style = fStyles.Share(ps);
+        path->opacity = opacity;
+        CommonAttributes(n, style, path.get());
+        return Place(std::move(path), parent);
+    }
+    if (geometry.size() == 1 && ownType != "compound") {
         auto path = std::make_unique<PathArt>();
         bool closed = false;
         path->segments = Segments(geometry[0], page, closed);
         path->closed = closed;
+        shape(0, path.get());
         path->style = fStyles.Share(ps);
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
@@ -1097,6 +1200,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         bool closed = false;
         member->segments = Segments(*it, page, closed);
         member->closed = closed;
+        shape((size_t)(geometry.rend() - it - 1), member.get());
         member->style = shared;
         Place(std::move(member), placed);
     }
@@ -1193,16 +1297,34 @@ ArtObject* Importer::Text(const xmlNode* n, const Style& style, const Matrix& ct
     while (!text.empty() && text.front() == '\n') text.erase(text.begin());
     if (!preserve)
         while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-    if (text.empty()) return nullptr;
+    std::vector<double> kept;  // our files: the type size and the matrix as the model had them
+    if (fOwn) {
+        if (auto v = Attr(n, "text", kZelvaneNs); !v || !svgns::ParseNumbers(*v, kept) || kept.size() != 5) kept.clear();
+    }
+    if (text.empty() && kept.empty()) return nullptr;
     const Style& ts = runStyle ? *runStyle : style;
 
-    auto art = std::make_unique<TextArt>(kTextFrameArt);
+    auto art = std::make_unique<TextArt>(fOwn && Attr(n, "type", kZelvaneNs) == "legacyText" ? kLegacyTextArt
+                                                                                            : kTextFrameArt);
     art->text = text;
     std::string font = ts.fontFamily;
     std::string face;
     if (ts.fontWeight >= 600) face += " Bold";
     if (ts.italic) face += " Italic";
     art->font = font + face;
+    // Our files: Inkscape's full font name ("DejaVu Sans Bold", or "DejaVu Sans, Bold" as
+    // Inkscape writes it), while it still names the family (faces beyond bold and italic).
+    if (fOwn && !ts.fontSpec.empty()) {
+        std::string spec = ts.fontSpec;
+        if (size_t comma = spec.find(", "); comma != std::string::npos) spec.erase(comma, 1);
+        for (const char* plain : {" Normal", " Regular"})
+            if (spec.size() > std::strlen(plain) && spec.compare(spec.size() - std::strlen(plain), std::string::npos, plain) == 0)
+                spec.erase(spec.size() - std::strlen(plain));
+        if (spec.rfind(ts.fontFamily, 0) == 0) art->font = spec;
+    }
+    // The host's default font ("") while no family has been given since.
+    if (auto f = fOwn ? Attr(n, "font", kZelvaneNs) : std::nullopt; f && ts.fontFamily == Style().fontFamily)
+        art->font = *f;
     Matrix page = Page(ctm);
     Point o = page.Apply(origin.value_or(Point{0, 0}));
     art->origin = {o.x, o.y};
@@ -1215,6 +1337,16 @@ ArtObject* Importer::Text(const xmlNode* n, const Style& style, const Matrix& ct
         auto near = [](double v, double w) { return std::fabs(v - w) < 1e-9; };
         if (near(m.a, 1) && near(m.b, 0) && near(m.c, 0) && near(m.d, 1)) m = {1, 0, 0, 1, 0, 0};
         art->matrix = m;
+    }
+    // The kept size and matrix count while they give the picture's own placement.
+    if (!kept.empty()) {
+        const AIRealMatrix& m = art->matrix;
+        const double z = kept[0];
+        if (Near(art->size * m.a, z * kept[1]) && Near(art->size * m.b, z * kept[2]) &&
+            Near(art->size * m.c, z * kept[3]) && Near(art->size * m.d, z * kept[4])) {
+            art->size = z;
+            art->matrix = {kept[1], kept[2], kept[3], kept[4], 0, 0};
+        }
     }
     if (ts.textAnchor != "start")
         Warn("text", "text-anchor:" + ts.textAnchor + " of " + Describe(n) + " (the text is placed from its start)");
@@ -1357,19 +1489,23 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
             size_t slash = fPath.rfind('/');
             if (slash != std::string::npos) file = fPath.substr(0, slash + 1) + file;
         }
+        // Our files keep a link as the document had it (relative to the document's folder), with
+        // its bounds, whether or not the file is there to read.
+        const bool keepLink = fOwn && Attr(n, "bounds", kZelvaneNs);
         std::string bytes;
         // Only a regular file: a FIFO would wait for a writer, a device could give bytes without end.
         if (!ReadRegularFile(file, bytes, nullptr)) {
-            Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
-            return nullptr;
-        }
-        if (!PngSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pw, ph)) {
+            if (!keepLink) {
+                Warn("image", "image " + Describe(n) + " links to " + file + ", which cannot be read (not imported)");
+                return nullptr;
+            }
+        } else if (!PngSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pw, ph) && !keepLink) {
             Warn("image", "image " + Describe(n) + " links to " + file +
                               ", which is not a PNG file (not representable: the host places PNG images only; not imported)");
             return nullptr;
         }
         art = std::make_unique<ImageArt>(kPlacedArt);
-        art->file = file;
+        art->file = keepLink ? ref : file;
     }
     double x = Length(n, "x", fViewportW, 0, style), y = Length(n, "y", fViewportH, 0, style);
     double w = Length(n, "width", fViewportW, pw, style), h = Length(n, "height", fViewportH, ph, style);
@@ -1393,6 +1529,11 @@ ArtObject* Importer::Image(const xmlNode* n, const Style& style, const Matrix& c
     Bounds b;
     for (Point p : {Point{x, y}, Point{x + w, y}, Point{x, y + h}, Point{x + w, y + h}}) b.Add(page.Apply(p));
     art->bounds = {b.l, b.b, b.r, b.t};  // page y is up: top is the larger value
+    std::vector<double> kept;
+    if (auto v = fOwn ? Attr(n, "bounds", kZelvaneNs) : std::nullopt;
+        v && svgns::ParseNumbers(*v, kept) && kept.size() == 4 && Near(kept[0], b.l) && Near(kept[1], b.b) &&
+        Near(kept[2], b.r) && Near(kept[3], b.t))
+        art->bounds = {kept[0], kept[1], kept[2], kept[3]};
     art->opacity = style.opacity;
     CommonAttributes(n, style, art.get());
     return Place(std::move(art), parent);
@@ -1411,11 +1552,27 @@ ArtObject* Importer::Use(const xmlNode* n, const Style& style, const Matrix& ctm
         Warn("reference", Describe(n) + " refers to an element that contains it (not imported)");
         return nullptr;
     }
+    Matrix inner = ctm.Then(Matrix::Translate(Length(n, "x", fViewportW, 0, style), Length(n, "y", fViewportH, 0, style)));
+    if (auto own = fOwnSymbols.find(target); own != fOwnSymbols.end()) {
+        // One of our symbols: an instance of the document's symbol, placed by the page map of
+        // the use's transform (definition and instance both in page points).
+        auto instance = std::make_unique<SymbolArt>();
+        instance->symbol = own->second;
+        const Matrix& p = fPage;
+        const double det = p.Determinant();
+        const Matrix inverse{p.d / det, -p.b / det, -p.c / det, p.a / det, (p.c * p.f - p.d * p.e) / det,
+                             (p.b * p.e - p.a * p.f) / det};
+        const Matrix m = Page(inner).Then(inverse);
+        // + 0.0: no negative zeros from the multiplications by -1.
+        instance->matrix = {m.a + 0.0, m.b + 0.0, m.c + 0.0, m.d + 0.0, m.e + 0.0, m.f + 0.0};
+        instance->opacity = style.opacity;
+        CommonAttributes(n, style, instance.get());
+        return Place(std::move(instance), parent);
+    }
     auto group = std::make_unique<GroupArt>();
     group->opacity = style.opacity;
     CommonAttributes(n, style, group.get());
     ArtObject* g = Place(std::move(group), parent);
-    Matrix inner = ctm.Then(Matrix::Translate(Length(n, "x", fViewportW, 0, style), Length(n, "y", fViewportH, 0, style)));
     fActiveUses.insert(target);
     if (Is(target, "symbol")) {
         if (Attr(target, "viewBox"))
@@ -1536,9 +1693,12 @@ void Importer::Children(const xmlNode* n, const Style& style, const Matrix& ctm,
 ArtObject* Importer::Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
 {
     std::string name = Name(n);
+    if (name == "g" && fOwn)
+        if (auto type = Attr(n, "type", kZelvaneNs)) return OwnArt(n, *type, style, ctm, parent, depth);
     if (name == "g" || name == "a" || name == "svg" || name == "switch") {
         auto group = std::make_unique<GroupArt>();
         group->opacity = style.opacity;
+        if (fOwn) group->clipped = OwnFlag(n, "clipped", false);
         CommonAttributes(n, style, group.get());
         ArtObject* g = Place(std::move(group), parent);
         Matrix inner = ctm;
@@ -1637,12 +1797,331 @@ void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix&
         Build(n, style, ctm, parent, depth);
         return;
     }
+    if (fOwn && Is(n, "g") && OwnClipArt(clip)) {
+        // Our clipping group: the group itself clips, its clipping path back among its art.
+        ArtObject* g = Build(n, style, ctm, parent, depth);
+        if (g && g->type == kGroupArt) {
+            static_cast<GroupArt*>(g)->clipped = true;
+            OwnClip(clip, ctm, g, depth);
+        }
+        return;
+    }
     // A clipping group: the clip path in front, the element behind it.
     auto group = std::make_unique<GroupArt>();
     group->clipped = true;
     ArtObject* g = Place(std::move(group), parent);
     Build(n, style, ctm, g, depth);
     ClipPath(clip, n, ctm, g);
+}
+
+// ------------------------------------------------------------------ our own files
+
+// The colour of a swatch's first stop.
+std::optional<Rgb> SwatchStopColor(const xmlNode* swatch)
+{
+    for (const xmlNode* c = swatch->children; c; c = c->next) {
+        if (!Is(c, "stop")) continue;
+        svg::Declarations decls;
+        if (auto sc = Attr(c, "stop-color")) decls.emplace_back("stop-color", *sc);
+        if (auto style = Attr(c, "style")) svg::ParseDeclarations(*style, decls);
+        Rgb rgb;
+        std::optional<Rgb> out;
+        for (const auto& [prop, value] : decls)
+            if (prop == "stop-color" && svg::ParseColor(value, rgb)) out = rgb;
+        return out;
+    }
+    return std::nullopt;
+}
+
+void Importer::OwnDocument(xmlNode* root)
+{
+    const std::string model = Attr(root, "colorModel", kZelvaneNs).value_or("cmyk");
+    fDoc->colorModel = model == "gray" ? kDocGrayColor : model == "rgb" ? kDocRGBColor : kDocCMYKColor;
+    fDoc->isolationMode = OwnFlag(root, "isolationMode", false);
+    std::optional<std::string> units = Attr(root, "rulerUnits", kZelvaneNs);
+    for (const xmlNode* c = root->children; c && !units; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && InNamespace(c, kSodipodiNs) && std::strcmp(Name(c), "namedview") == 0)
+            units = Attr(c, "document-units", kInkscapeNs);
+    ai::int16 code = 0;
+    if (units && RulerUnitsFromName(*units, code)) fDoc->rulerUnits = code;
+}
+
+// A vector gradient of ours: a model gradient with its stops as they were, made before any art
+// uses it (unused gradients are kept too, in their order).
+void Importer::OwnGradient(const xmlNode* g)
+{
+    Gradient* model = fDoc->NewGradient();
+    std::string name = AttrOr(g, "id", "gradient");
+    if (auto label = Attr(g, "label", kInkscapeNs); label && !label->empty()) name = *label;
+    fGradientNames.insert(name);
+    model->name = name;
+    model->gradientType = Attr(g, "gradient", kZelvaneNs) == "radial" ? kRadialGradient : kLinearGradient;
+    model->stops.clear();
+    for (const xmlNode* c = g->children; c; c = c->next) {
+        if (!Is(c, "stop")) continue;
+        AIGradientStop stop{};
+        std::string offset(svg::Trim(AttrOr(c, "offset", "0")));
+        double v = std::strtod(offset.c_str(), nullptr);
+        stop.rampPoint = !offset.empty() && offset.back() == '%' ? v : v * 100;
+        stop.midPoint = 50;
+        if (auto mid = Attr(c, "mid", kZelvaneNs)) stop.midPoint = std::strtod(mid->c_str(), nullptr);
+        Rgb rgb{0, 0, 0};
+        stop.opacity = 1;
+        svg::Declarations decls;
+        if (auto sc = Attr(c, "stop-color")) decls.emplace_back("stop-color", *sc);
+        if (auto so = Attr(c, "stop-opacity")) decls.emplace_back("stop-opacity", *so);
+        if (auto style = Attr(c, "style")) svg::ParseDeclarations(*style, decls);
+        for (const auto& [prop, value] : decls) {
+            if (prop == "stop-color") svg::ParseColor(value, rgb);
+            else if (prop == "stop-opacity") stop.opacity = ClampOpacity(value, 1);
+        }
+        stop.color = RgbColor(rgb);
+        AIColor kept;
+        Rgb shown;
+        if (auto text = Attr(c, "color", kZelvaneNs);
+            text && svgns::ParseColorText(*text, *fDoc, kept) && ScreenColor(kept, shown) && svgns::HexColor(shown) == svgns::HexColor(rgb))
+            stop.color = kept;
+        model->stops.push_back(stop);
+    }
+    fGradients[g] = model;
+}
+
+void Importer::OwnDefinitions(xmlNode* root)
+{
+    std::vector<const xmlNode*> defs;
+    for (const xmlNode* c = root->children; c; c = c->next)
+        if (Is(c, "defs"))
+            for (const xmlNode* d = c->children; d; d = d->next)
+                if (d->type == XML_ELEMENT_NODE) defs.push_back(d);
+    // Custom colours: swatches with their definition.
+    for (const xmlNode* d : defs) {
+        if (!Is(d, "linearGradient") || !IsSwatch(d)) continue;
+        std::vector<double> v;
+        AICustomColor def{};
+        if (auto cmyk = Attr(d, "cmyk", kZelvaneNs); cmyk && svgns::ParseNumbers(*cmyk, v) && v.size() == 4) {
+            def.kind = kCustomFourColor;
+            def.f = {v[0], v[1], v[2], v[3]};
+            const Rgb rgb = RgbFromCmyk({v[0], v[1], v[2], v[3]});
+            def.rgb = {rgb.r, rgb.g, rgb.b};
+        } else if (auto rgb = Attr(d, "rgb", kZelvaneNs); rgb && svgns::ParseNumbers(*rgb, v) && v.size() == 3) {
+            def.kind = kCustomThreeColor;
+            def.rgb = {v[0], v[1], v[2]};
+            const Cmyk alternate = CmykFromRgb({v[0], v[1], v[2]});
+            def.f = {alternate.c, alternate.m, alternate.y, alternate.k};
+        } else {
+            continue;
+        }
+        def.flag = OwnFlag(d, "spot", true) ? kCustomSpotColor : 0;
+        std::string name = AttrOr(d, "id");
+        if (auto label = Attr(d, "label", kInkscapeNs); label && !label->empty()) name = *label;
+        if (fDoc->FindCustomColor(name)) continue;
+        // A swatch given another colour in Inkscape is defined by the colour it shows now.
+        if (std::optional<Rgb> shown = SwatchStopColor(d)) {
+            CustomColor probe;
+            probe.definition = def;
+            AIColor full{};
+            full.kind = kCustomColor;
+            full.c.c = {&probe, 0};
+            Rgb kept;
+            if (ScreenColor(full, kept) && svgns::HexColor(kept) != svgns::HexColor(*shown)) {
+                const Cmyk alternate = CmykFromRgb(*shown);
+                def.kind = kCustomFourColor;
+                def.f = {alternate.c, alternate.m, alternate.y, alternate.k};
+                def.rgb = {shown->r, shown->g, shown->b};
+            }
+        }
+        fSwatches.emplace(d, fDoc->NewCustomColor(name, def));
+    }
+    for (const xmlNode* d : defs)
+        if ((Is(d, "linearGradient") || Is(d, "radialGradient")) && Attr(d, "gradient", kZelvaneNs)) OwnGradient(d);
+    // The swatch list: [name, colour] pairs.
+    if (auto list = Attr(root, "swatches", kZelvaneNs)) {
+        nlohmann::json swatches = nlohmann::json::parse(*list, nullptr, false);
+        if (!swatches.is_array()) Warn("swatch", "zelvane:swatches of the svg element is not a JSON array (ignored)");
+        for (const nlohmann::json& entry : swatches.is_array() ? swatches : nlohmann::json::array()) {
+            AIColor color;
+            if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string() ||
+                !svgns::ParseColorText(entry[1].get<std::string>(), *fDoc, color)) {
+                Warn("swatch", "swatch " + entry.dump() + " is not a name and a colour of the file (left out)");
+                continue;
+            }
+            Swatch* sw = fDoc->InsertSwatch((int)fDoc->Swatches().size());
+            sw->name = entry[0].get<std::string>();
+            sw->color = color;
+        }
+    }
+    // The current style, on a path that is only defined.
+    for (const xmlNode* d : defs)
+        if (Is(d, "path") && Attr(d, "role", kZelvaneNs) == "currentStyle") {
+            Style base;
+            double opacity = 1;
+            fDoc->currentStyle = PathStyle(Compute(d, base), Matrix{}, {}, d, opacity);
+        }
+    // Symbols: every record first, as a definition may use a symbol listed after it.
+    std::vector<std::pair<const xmlNode*, Symbol*>> symbols;
+    for (const xmlNode* d : defs) {
+        if (!Is(d, "symbol")) continue;
+        std::optional<std::string> name = Attr(d, "symbol", kZelvaneNs);
+        if (!name) continue;
+        auto* group = static_cast<GroupArt*>(fDoc->AdoptDetached(std::make_unique<GroupArt>()));
+        Symbol* symbol = fDoc->NewSymbol(*name, group);
+        fOwnSymbols.emplace(d, symbol);
+        symbols.emplace_back(d, symbol);
+    }
+    for (const auto& [node, symbol] : symbols) {
+        KeepImported keep(fKeepImported);
+        Style base;
+        for (const xmlNode* c = node->children; c; c = c->next)
+            if (Is(c, "g")) {
+                FillGroup(c, base, Matrix{}, symbol->art, 1);
+                break;
+            }
+    }
+}
+
+void Importer::OwnPaint(const xmlNode* n, const char* which, AIBoolean painted, AIColor& color)
+{
+    std::optional<std::string> text = Attr(n, which, kZelvaneNs);
+    AIColor kept;
+    if (!painted || !text || !svgns::ParseColorText(*text, *fDoc, kept)) return;
+    // The kept colour counts while the picture still shows it: the same sRGB, the same custom
+    // colour (its tint), the same gradient (its exact placement).
+    Rgb shown, keptRgb;
+    if (color.kind == kThreeColor && ScreenColor(kept, keptRgb) && kept.kind != kCustomColor) {
+        shown = {color.c.rgb.red, color.c.rgb.green, color.c.rgb.blue};
+        if (svgns::HexColor(shown) == svgns::HexColor(keptRgb)) color = kept;
+    } else if (color.kind == kCustomColor && kept.kind == kCustomColor && color.c.c.color == kept.c.c.color) {
+        color = kept;
+    } else if (color.kind == kGradient && kept.kind == kGradient && color.c.b.gradient == kept.c.b.gradient) {
+        // The placement the picture gives, read back through sines and arc tangents, is the
+        // kept one to within their rounding.
+        const AIGradientStyle &a = color.c.b, &b = kept.c.b;
+        auto close = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * (1 + std::fabs(x) + std::fabs(y)); };
+        auto sameAngle = [&](double x, double y, double length) {
+            return length == 0 || close(std::remainder(x - y, 360.0), 0);
+        };
+        const bool radial = static_cast<const Gradient*>(b.gradient)->gradientType == kRadialGradient;
+        if (close(a.gradientOrigin.h, b.gradientOrigin.h) && close(a.gradientOrigin.v, b.gradientOrigin.v) &&
+            close(a.gradientLength, b.gradientLength) && close(a.matrix.a, b.matrix.a) && close(a.matrix.b, b.matrix.b) &&
+            close(a.matrix.c, b.matrix.c) && close(a.matrix.d, b.matrix.d) && close(a.matrix.tx, b.matrix.tx) &&
+            close(a.matrix.ty, b.matrix.ty) &&
+            (radial ? close(a.hiliteLength * a.gradientLength, b.hiliteLength * b.gradientLength) &&
+                          sameAngle(a.hiliteAngle, b.hiliteAngle, a.hiliteLength)
+                    : sameAngle(a.gradientAngle, b.gradientAngle, a.gradientLength)))
+            color = kept;
+    }
+}
+
+void Importer::OwnStyle(const xmlNode* n, AIPathStyle& style)
+{
+    OwnPaint(n, "fill", style.fillPaint, style.fill.color);
+    OwnPaint(n, "stroke", style.strokePaint, style.stroke.color);
+    if (auto overprint = Attr(n, "overprint", kZelvaneNs)) {
+        style.fill.overprint = overprint->find("fill") != std::string::npos;
+        style.stroke.overprint = overprint->find("stroke") != std::string::npos;
+    }
+    style.clip = OwnFlag(n, "clip", style.clip);
+    style.lockClip = OwnFlag(n, "lockClip", style.lockClip);
+    if (auto resolution = Attr(n, "resolution", kZelvaneNs)) style.resolution = std::strtod(resolution->c_str(), nullptr);
+}
+
+// Selection, tags and live effects of an object.
+void Importer::OwnFields(const xmlNode* n, ArtObject* art)
+{
+    if (OwnFlag(n, "selected", false)) art->attributes |= kArtSelected;
+    for (auto [name, field] : {std::make_pair("tags", &art->tags), std::make_pair("effects", &art->effects)}) {
+        std::optional<std::string> v = Attr(n, name, kZelvaneNs);
+        if (!v) continue;
+        nlohmann::json value = nlohmann::json::parse(*v, nullptr, false);
+        if (value.is_discarded() || (std::strcmp(name, "tags") == 0 ? !value.is_object() : !value.is_array())) {
+            Warn("attribute", "zelvane:" + std::string(name) + " of " + Describe(n) + " is not JSON " +
+                                  (std::strcmp(name, "tags") == 0 ? "object" : "array") + " (ignored)");
+            continue;
+        }
+        *field = std::move(value);
+    }
+}
+
+void Importer::FillGroup(const xmlNode* g, const Style& parent, const Matrix& ctm, GroupArt* into, int depth)
+{
+    Style style = Compute(g, parent);
+    into->opacity = style.opacity;
+    CommonAttributes(g, style, into);
+    into->clipped = OwnFlag(g, "clipped", false);
+    Children(g, style, ctm, into, depth + 1);
+    std::string id = UrlId(style.clipPath);
+    const xmlNode* clip = id.empty() ? nullptr : Lookup(id);
+    if (clip && OwnClipArt(clip)) {
+        into->clipped = true;
+        OwnClip(clip, ctm, into, depth);
+    }
+}
+
+// The clipping path of ours in a clipPath: the element that carries where it stood in its group.
+const xmlNode* Importer::OwnClipArt(const xmlNode* clip)
+{
+    if (!Is(clip, "clipPath")) return nullptr;
+    for (const xmlNode* c = clip->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && Attr(c, "clip-index", kZelvaneNs)) return c;
+    return nullptr;
+}
+
+// Our clipping group's clipping path: the art itself (with its style and fields) at its place
+// among the group's art.
+void Importer::OwnClip(const xmlNode* clip, const Matrix& ctm, ArtObject* group, int depth)
+{
+    KeepImported keep(fKeepImported);
+    const xmlNode* art = OwnClipArt(clip);
+    Style base;
+    ArtObject* before = group->firstChild;
+    Element(art, base, ctm, group, depth + 1);
+    ArtObject* made = group->firstChild;
+    if (!made || made == before) return;
+    int index = std::atoi(AttrOr(art, "clip-index").c_str());
+    ArtObject* behind = made;
+    for (int i = 0; i < index && behind->next; ++i) behind = behind->next;
+    if (behind != made) fDoc->Reorder(made, kPlaceBelow, behind);
+}
+
+// Art of ours that SVG has no element for: plug-in art, meshes and other art the host keeps.
+ArtObject* Importer::OwnArt(const xmlNode* n, const std::string& type, const Style& style, const Matrix& ctm,
+                            ArtObject* parent, int depth)
+{
+    if (type == "pluginArt") {
+        auto plugin = std::make_unique<PluginArtObject>();
+        plugin->pluginName = Attr(n, "plugin", kZelvaneNs).value_or("");
+        plugin->opacity = style.opacity;
+        CommonAttributes(n, style, plugin.get());
+        auto* placed = static_cast<PluginArtObject*>(Place(std::move(plugin), parent));
+        KeepImported keep(fKeepImported);
+        std::function<void(const xmlNode*)> held = [&](const xmlNode* e) {
+            for (const xmlNode* c = e->children; c; c = c->next) {
+                if (Is(c, "defs")) held(c);
+                if (!Is(c, "g")) continue;
+                const std::string role = Attr(c, "role", kZelvaneNs).value_or("");
+                if (role != "result" && role != "edit") continue;
+                auto* group = static_cast<GroupArt*>(fDoc->AdoptDetached(std::make_unique<GroupArt>()));
+                FillGroup(c, style, ctm, group, depth + 1);
+                (role == "result" ? placed->result : placed->edit) = group;
+            }
+        };
+        held(n);
+        return placed;
+    }
+    auto art = std::make_unique<OpaqueArt>(type == "mesh" ? kMeshArt : kMysteryPathArt);
+    std::vector<double> b;
+    if (auto bounds = Attr(n, "bounds", kZelvaneNs); bounds && svgns::ParseNumbers(*bounds, b) && b.size() == 4)
+        art->bounds = {b[0], b[1], b[2], b[3]};
+    if (auto data = Attr(n, "data", kZelvaneNs)) {
+        art->data = nlohmann::json::parse(*data, nullptr, false);
+        if (art->data.is_discarded()) {
+            Warn("attribute", "zelvane:data of " + Describe(n) + " is not JSON (ignored)");
+            art->data = nullptr;
+        }
+    }
+    art->opacity = style.opacity;
+    CommonAttributes(n, style, art.get());
+    return Place(std::move(art), parent);
 }
 
 void Importer::Layers(xmlNode* root, const Style& rootStyle)
@@ -1653,8 +2132,10 @@ void Importer::Layers(xmlNode* root, const Style& rootStyle)
         if (Is(c, "g") && mode && *mode == "layer") {
             Style style = Compute(c, rootStyle);
             std::string title;
-            if (auto l = Attr(c, "label", kInkscapeNs)) title = *l;
-            if (title.empty()) title = AttrOr(c, "id", "Layer");
+            std::optional<std::string> label = Attr(c, "label", kInkscapeNs);
+            if (label) title = *label;
+            // Our files may name a layer "": only a layer without a label takes its id.
+            if (title.empty() && !(fOwn && label)) title = AttrOr(c, "id", "Layer");
             // Later layers are painted on top: each new one becomes the top layer.
             Layer* layer = fDoc->InsertLayer(nullptr, kPlaceAboveAll, title);
             if (!layer) throw ImportError{fPath + ": the document model refused to add a layer"};
@@ -1663,6 +2144,17 @@ void Importer::Layers(xmlNode* root, const Style& rootStyle)
             if (auto locked = Attr(c, "insensitive", kSodipodiNs); locked && *locked != "false") layer->editable = false;
             layer->group->opacity = style.opacity;
             layer->group->blend = style.blend;
+            if (fOwn) {
+                layer->preview = OwnFlag(c, "preview", true);
+                layer->printed = OwnFlag(c, "printed", true);
+                layer->isTemplate = OwnFlag(c, "template", false);
+                GroupArt* group = layer->group;
+                group->name = Attr(c, "name", kZelvaneNs).value_or("");
+                if (OwnFlag(c, "locked", false)) group->attributes |= kArtLocked;
+                if (OwnFlag(c, "hidden", false)) group->attributes |= kArtHidden;
+                group->clipped = OwnFlag(c, "clipped", false);
+                OwnFields(c, group);
+            }
             Matrix ctm;
             if (auto t = Attr(c, "transform")) {
                 std::string err;
@@ -1677,6 +2169,13 @@ void Importer::Layers(xmlNode* root, const Style& rootStyle)
             if (!style.clipPath.empty()) {
                 std::string id = UrlId(style.clipPath);
                 const xmlNode* clip = id.empty() ? nullptr : Lookup(id);
+                if (fOwn && clip && OwnClipArt(clip)) {
+                    // Our clipped layer: the layer's own group clips.
+                    layer->group->clipped = true;
+                    Children(c, style, ctm, layer->group, 1);
+                    OwnClip(clip, ctm, layer->group, 1);
+                    continue;
+                }
                 if (clip && Is(clip, "clipPath")) {
                     auto group = std::make_unique<GroupArt>();
                     group->clipped = true;
@@ -1733,6 +2232,11 @@ std::unique_ptr<Document> Importer::Run()
     for (const std::string& sel : fSheet.ignoredSelectors)
         Warn("css", "style sheet selector \"" + sel + "\" (not simple; its rules are not imported)");
     SetUpPage(root);
+    fOwn = Attr(root, "colorModel", kZelvaneNs) || Attr(root, "artboards", kZelvaneNs);
+    if (fOwn) {
+        OwnDocument(root);
+        OwnDefinitions(root);
+    }
     Style base;
     Style rootStyle = Compute(root, base);
     if (Attr(root, "transform")) Warn("transform", "transform on the svg element (ignored)");

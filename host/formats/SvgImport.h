@@ -9,6 +9,12 @@
 // spot custom colours, gradients model gradients, text stays text. What the model cannot hold
 // (filters, masks, patterns, markers, ...) is left out and named, element by element, in the
 // warnings.
+//
+// Drawings our SVG writer made (formats/SvgWriter.h) carry zelvane: attributes beside the picture;
+// for them the importer also reads the exact page and artboards, colours, tints, custom colour
+// definitions, gradients, print and template layers, symbols, plug-in art, tags and live effects,
+// so that such a drawing comes back as the document it was written from. A kept value counts only
+// while the picture still shows it: what Inkscape has changed since is read from the SVG.
 #pragma once
 #include <memory>
 #include <string>

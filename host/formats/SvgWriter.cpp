@@ -7,6 +7,8 @@
 // importer reads them back so).
 #include "formats/SvgWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -47,7 +49,9 @@ void Escape(std::string& out, std::string_view text)
         case '\n': out += "&#10;"; break;
         case '\r': out += "&#13;"; break;
         case '\t': out += "&#9;"; break;
-        default: out += c;
+        default:
+            // XML 1.0 holds no other control characters, not even as references.
+            if ((unsigned char)c >= 0x20) out += c;
         }
     }
 }
@@ -67,17 +71,7 @@ std::string CssBlend(const std::string& blend)
     return out;
 }
 
-std::string Hex(const Rgb& rgb)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (double v : {rgb.r, rgb.g, rgb.b}) {
-        int b = (int)std::lround(Clamp01(v) * 255);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
+std::string Hex(const Rgb& rgb) { return svgns::HexColor(rgb); }
 
 // An XML id made of a name: letters, digits, '-' and '_' kept, anything else '_'.
 std::string IdBase(const std::string& name, const char* fallback)
@@ -132,8 +126,9 @@ private:
     {
         if (fOut.size() >= kPieceSize) Flush();
     }
-    static void Attr(std::string& out, const char* name, std::string_view value)
+    void Attr(std::string& out, const char* name, std::string_view value)
     {
+        if (!ai::IsValidUTF8(value.data(), value.size())) Fail(std::string(name) + " is not UTF-8 text");
         out += ' ';
         out += name;
         out += "=\"";
@@ -197,6 +192,7 @@ private:
 
     // ---- art
     void Common(const ArtObject* a, std::string& attrs, std::string& style);
+    void StyleAttr(std::string& out, std::string style);
     void Art(const ArtObject* a);
     void Contents(const ArtObject* group);
     void GroupStart(const ArtObject* g, std::string& attrs, std::string& defs, const ArtObject*& clip);
@@ -226,7 +222,7 @@ void Writer::GradientUse(const AIGradientStyle& g, const std::string& id, std::s
     defs += radial ? "<radialGradient" : "<linearGradient";
     Attr(defs, "id", id);
     Attr(defs, "inkscape:collect", "always");
-    Attr(defs, "xlink:href", "#" + fDefIds.at(gradient));
+    Attr(defs, "xlink:href", "#" + fDefIds.at(static_cast<const void*>(gradient)));
     Attr(defs, "gradientUnits", "userSpaceOnUse");
     const double ox = g.gradientOrigin.h, oy = g.gradientOrigin.v, len = g.gradientLength;
     if (radial) {
@@ -263,13 +259,13 @@ std::string Writer::Paint(const AIColor& c, const char* which, std::string& defs
         return Hex(rgb);
     }
     case kCustomColor: {
-        auto it = fDefIds.find(c.c.c.color);
+        auto it = fDefIds.find(static_cast<const CustomColor*>(c.c.c.color));
         if (!c.c.c.color || it == fDefIds.end()) Fail(std::string(which) + " refers to a custom colour that is not in the document");
         if (c.c.c.tint != 0) Attr(attrs, zattr.c_str(), svgns::ColorText(c));
         return "url(#" + it->second + ")";
     }
     case kGradient: {
-        auto it = fDefIds.find(c.c.b.gradient);
+        auto it = fDefIds.find(static_cast<const Gradient*>(c.c.b.gradient));
         if (!c.c.b.gradient || it == fDefIds.end()) Fail(std::string(which) + " refers to a gradient that is not in the document");
         std::string id = NewId(it->second + "-use");
         GradientUse(c.c.b, id, defs);
@@ -294,14 +290,17 @@ std::string Writer::StyleText(const AIPathStyle& s, bool clipRule, std::string& 
     if (clipRule && s.evenodd) style += ";clip-rule:evenodd";
     style += ";stroke:";
     style += s.strokePaint ? Paint(k.color, "stroke", defs, attrs, a) : "none";
-    style += ";stroke-width:";
-    Num(style, k.width);
-    style += ";stroke-linecap:";
-    style += CapName(k.cap);
-    style += ";stroke-linejoin:";
-    style += JoinName(k.join);
-    style += ";stroke-miterlimit:";
-    Num(style, k.miterLimit);
+    // Stroke parameters where they differ from SVG's defaults (which are the importer's).
+    if (k.width != 1) {
+        style += ";stroke-width:";
+        Num(style, k.width);
+    }
+    if (k.cap != kAIButtCap) style += std::string(";stroke-linecap:") + CapName(k.cap);
+    if (k.join != kAIMiterJoin) style += std::string(";stroke-linejoin:") + JoinName(k.join);
+    if (k.miterLimit != 4) {
+        style += ";stroke-miterlimit:";
+        Num(style, k.miterLimit);
+    }
     if (k.dash.length < 0 || k.dash.length > kAIMaxDashComponents)
         Fail("a dash of " + std::to_string(k.dash.length) + " lengths (a style holds 0 to 6)");
     if (k.dash.length > 0) {
@@ -347,14 +346,11 @@ void Writer::Common(const ArtObject* a, std::string& attrs, std::string& style)
     }
 }
 
-// Closes a style text built by Common and friends into an attribute ("" when empty).
-void StyleAttr(std::string& out, std::string style)
+// Closes a style text built by Common and friends into an attribute (none when empty).
+void Writer::StyleAttr(std::string& out, std::string style)
 {
     if (!style.empty() && style[0] == ';') style.erase(0, 1);
-    if (style.empty()) return;
-    out += " style=\"";
-    Escape(out, style);
-    out += '"';
+    if (!style.empty()) Attr(out, "style", style);
 }
 
 void Writer::PathData(const PathArt* p, std::string& d, std::string& anchors, bool& needAnchors)
@@ -507,12 +503,7 @@ void Writer::Text(const TextArt* t, std::string& defs, std::string& out, const c
         NumAttr(out, "x", x);
         NumAttr(out, "y", y + (double)line * t->size * 1.25);
         out += '>';
-        for (size_t i = start; i < end; ++i) {
-            unsigned char c = (unsigned char)text[i];
-            // XML 1.0 holds no other control characters.
-            if (c < 0x20 && c != '\t') continue;
-            Escape(out, std::string_view(&text[i], 1));
-        }
+        Escape(out, std::string_view(text).substr(start, end - start));
         out += "</tspan>";
         ++line;
         if (end == text.size()) break;
@@ -822,25 +813,14 @@ void Writer::Definitions()
         out += "</linearGradient>\n";
     }
     fWhere.clear();
-    // The swatch list and the style new paths get, which SVG has no place for.
-    for (const Swatch* s : d.Swatches()) {
-        out += "<zelvane:swatch";
-        if (!s->name.empty()) Attr(out, "name", s->name);
-        std::string color = svgns::ColorText(s->color);
-        if (color.empty()) Fail("swatch " + s->name + " has a colour with no form in the file");
-        if (s->color.kind == kCustomColor && !fDefIds.count(s->color.c.c.color))
-            Fail("swatch " + s->name + " refers to a custom colour that is not in the document");
-        if (s->color.kind == kGradient && !fDefIds.count(s->color.c.b.gradient))
-            Fail("swatch " + s->name + " refers to a gradient that is not in the document");
-        Attr(out, "color", color);
-        out += "/>\n";
-    }
+    // The style new paths get, which SVG has no place for: on a path that is only defined.
     {
         std::string defs, attrs;
         fWhere = "the current style";
         std::string style = StyleText(d.currentStyle, false, defs, attrs, nullptr);
         out += defs;
-        out += "<zelvane:currentStyle";
+        out += "<path id=\"current-style\" d=\"\" zelvane:role=\"currentStyle\"";
+        fIds.insert("current-style");
         Attr(out, "style", style);
         out += attrs;
         out += "/>\n";
@@ -891,6 +871,24 @@ void Writer::Root()
         boards += Numbers({a.bounds.left, a.bounds.top, a.bounds.right, a.bounds.bottom});
     }
     Attr(fOut, "zelvane:artboards", boards);
+    // The swatch list, which SVG has no place for: [name, colour] pairs.
+    if (!d.Swatches().empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Swatch* s : d.Swatches()) {
+            std::string color = svgns::ColorText(s->color);
+            if (color.empty()) Fail("swatch " + s->name + " has a colour with no form in the file");
+            if (s->color.kind == kCustomColor && std::find(d.CustomColors().begin(), d.CustomColors().end(), s->color.c.c.color) == d.CustomColors().end())
+                Fail("swatch " + s->name + " refers to a custom colour that is not in the document");
+            if (s->color.kind == kGradient && std::find(d.Gradients().begin(), d.Gradients().end(), s->color.c.b.gradient) == d.Gradients().end())
+                Fail("swatch " + s->name + " refers to a gradient that is not in the document");
+            list.push_back({s->name, color});
+        }
+        try {
+            Attr(fOut, "zelvane:swatches", list.dump());
+        } catch (const nlohmann::json::exception&) {
+            Fail("a swatch's name is not UTF-8 text");
+        }
+    }
     const char* model = d.colorModel == kDocGrayColor ? "gray" : d.colorModel == kDocRGBColor ? "rgb" : "cmyk";
     Attr(fOut, "zelvane:colorModel", model);
     if (d.isolationMode) Attr(fOut, "zelvane:isolationMode", "true");

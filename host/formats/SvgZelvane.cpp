@@ -1,6 +1,7 @@
 #include "formats/SvgZelvane.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace zvhost::svgns {
@@ -11,6 +12,18 @@ void AppendNumber(std::string& out, double v)
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
+}
+
+std::string HexColor(const Rgb& rgb)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (double v : {rgb.r, rgb.g, rgb.b}) {
+        int b = (int)std::lround(Clamp01(v) * 255);
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Color.h"
 #include "model/Document.h"
 
 namespace zvhost::svgns {
@@ -23,6 +24,9 @@ inline constexpr char kXlink[] = "http://www.w3.org/1999/xlink";
 
 // The shortest text that reads back as `v`; "0" for negative zero.
 void AppendNumber(std::string& out, double v);
+
+// "#rrggbb": the sRGB a file shows for a colour (components clamped to 0..1).
+std::string HexColor(const Rgb& rgb);
 
 // A colour's text form (see the top of this file); "" for a colour kind without one (pattern).
 std::string ColorText(const AIColor& c);
