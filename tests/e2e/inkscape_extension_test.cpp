@@ -302,10 +302,21 @@ TEST(InkscapeExtension, ScriptReportsWhatWentWrongAndLeavesNoTemporaryFiles)
         for (const char* noise : {"Processing", "Gtk-", "dialog step", "Traceback"})
             EXPECT_EQ(r.err.find(noise), std::string::npos) << c.args[0] << " shows " << noise << ": " << r.err;
     }
-    ProgramResult ok = RunProgram({FindProgramOnPath("python3"), kScript, "--command=cutline", "--id=badge", kSticker}, env);
+    // A success: the drawing on standard output, nothing on standard error (Inkscape would show
+    // it); the selected objects keep their labels, and the unlabelled one stays without.
+    ProgramResult ok = RunProgram(
+        {FindProgramOnPath("python3"), kScript, "--command=cutline", "--id=badge", "--id=cutline", kSticker}, env);
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.err, "");
     EXPECT_NE(ok.out.find("stroke:url(#CutContour)"), std::string::npos);
+    auto count = [&](const std::string& s) {
+        size_t n = 0;
+        for (size_t at = ok.out.find(s); at != std::string::npos; at = ok.out.find(s, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("inkscape:label=\"badge\""), 2u);
+    EXPECT_EQ(count("inkscape:label=\"cutline\""), 0u);
+    EXPECT_EQ(count("zelvane-selection"), 0u);
     // zvhost's own runs leave nothing there either (RunProgram's capture folders are its own).
     for (const std::string& f : FilesIn(tmp))
         EXPECT_NE(f.rfind("zelvane-", 0), 0u) << "left behind: " << tmp << "/" << f;

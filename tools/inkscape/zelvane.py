@@ -284,7 +284,7 @@ def drawing_name(svg_path):
 def prepare_drawing(source, target, ids):
     """Copies the drawing to `target`, each object of `ids` labelled with a name of its own.
 
-    Returns (select arguments for zvhost, {new label: label to put back}). Marks of an earlier
+    Returns (select arguments for zvhost, {new label: the label to put back, None for none}). Marks of an earlier
     selection that zvhost wrote into the drawing are dropped: the selection is Inkscape's."""
     for prefix, uri in (("", "http://www.w3.org/2000/svg"), ("inkscape", INKSCAPE_NS),
                         ("sodipodi", "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"),
@@ -308,8 +308,7 @@ def prepare_drawing(source, target, ids):
         if element is None:
             raise UserError("Zelvane: the selected object %s is not in the drawing" % object_id)
         token = "zelvane-selection-%s-%d" % (run_tag, n)
-        # The importer names an unlabelled object by its id: that is the label it comes back with.
-        restore[token] = element.get(label_key) or object_id
+        restore[token] = element.get(label_key) or None
         element.set(label_key, token)
         is_layer = element.get("{%s}groupmode" % INKSCAPE_NS) == "layer"
         select += ["--select", ("layer:" if is_layer else "name:") + token]
@@ -325,10 +324,15 @@ def restore_labels(svg_text, restore):
     tokens = re.compile("|".join(re.escape(t) for t in restore))
 
     def put_back(match):
-        # Attribute text as the writer escapes it: the old label escaped the same way.
-        return tokens.sub(lambda t: escape(restore[t.group(0)], {'"': "&quot;"}), match.group(0))
+        label = match.group(1)
+        if label in restore and restore[label] is None:
+            return ""  # the object had no label: it comes back without one
+        # Attribute text as the writer escapes it: the old label escaped the same way (a name
+        # made from a selected object's, such as a copy's, gets the old label or nothing).
+        return ' inkscape:label="%s"' % tokens.sub(
+            lambda t: escape(restore[t.group(0)] or "", {'"': "&quot;"}), label)
 
-    return re.sub(r'inkscape:label="[^"]*"', put_back, svg_text)
+    return re.sub(r'\s+inkscape:label="([^"]*)"', put_back, svg_text)
 
 
 def zvhost_messages(stderr, transcript_path):
