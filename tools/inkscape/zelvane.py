@@ -396,8 +396,11 @@ def run(cmd, values, ids, svg_path, out):
                 messages = ["zvhost ended with status %d" % done.returncode]
             raise UserError("\n".join(messages))
         if cmd.kind == "change":
-            with open(saved, encoding="utf-8") as f:
-                result = restore_labels(f.read(), restore)
+            try:
+                with open(saved, encoding="utf-8") as f:
+                    result = restore_labels(f.read(), restore)
+            except (OSError, UnicodeDecodeError) as e:
+                raise UserError("\n".join(messages + ["%s: zvhost saved no drawing to hand back (%s)" % (cmd.title, e)]))
             out.write(result.encode("utf-8"))
         else:
             with open(svg_path, "rb") as f:
