@@ -37,7 +37,8 @@ struct InkscapeHome {
                 {"XDG_DATA_HOME", root + "/data"},
                 {"XDG_CACHE_HOME", root + "/cache"},
                 {"XDG_STATE_HOME", root + "/state"},
-                {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}};
+                {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR},
+                {"ZVHOST", ""}};  // the script runs the zvhost the install recorded
     }
     ProgramResult Install(std::vector<std::string> args = {}) const
     {
