@@ -1157,19 +1157,21 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
             anchors.emplace_back(rest.substr(0, semi));
         anchors.emplace_back(rest);
     }
-    auto shape = [&](size_t i, PathArt* path) {
-        if (i >= anchors.size() || anchors.size() != geometry.size()) return;
+    // The segments of subpath `i`, with what our file kept of its anchors.
+    auto segments = [&](size_t i, bool& closed) {
+        std::vector<AIPathSegment> segs = Segments(geometry[i], page, closed);
+        if (anchors.size() != geometry.size()) return segs;
         std::string_view part = anchors[i];
         std::string_view corners = part.substr(0, part.find(' '));
-        auto& segs = path->segments;
         if (corners.size() == segs.size())
             for (size_t k = 0; k < segs.size(); ++k) segs[k].corner = corners[k] == 'c';
         std::vector<double> ends;
-        if (!path->closed && corners.size() < part.size() && svgns::ParseNumbers(part.substr(corners.size()), ends) &&
+        if (!closed && corners.size() < part.size() && svgns::ParseNumbers(part.substr(corners.size()), ends) &&
             ends.size() == 4 && !segs.empty()) {
             segs.front().in = {ends[0], ends[1]};
             segs.back().out = {ends[2], ends[3]};
         }
+        return segs;
     };
     if (geometry.empty() && ownType != "compound") {
         auto path = std::make_unique<PathArt>();
@@ -1181,9 +1183,8 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     if (geometry.size() == 1 && ownType != "compound") {
         auto path = std::make_unique<PathArt>();
         bool closed = false;
-        path->segments = Segments(geometry[0], page, closed);
+        path->segments = segments(0, closed);
         path->closed = closed;
-        shape(0, path.get());
         path->style = fStyles.Share(ps);
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
@@ -1194,13 +1195,35 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     CommonAttributes(n, style, compound.get());
     ArtObject* placed = Place(std::move(compound), parent);
     SharedPathStyle shared = fStyles.Share(ps);
+    // Our files: the members' own fields, in the order of the data.
+    nlohmann::json fields;
+    if (auto v = fOwn ? Attr(n, "members", kZelvaneNs) : std::nullopt) fields = nlohmann::json::parse(*v, nullptr, false);
+    if (!fields.is_array() || fields.size() != geometry.size()) fields = nlohmann::json::array();
+    auto memberFields = [&](size_t i, PathArt* member) {
+        if (i >= fields.size() || !fields[i].is_object()) return;
+        const nlohmann::json& f = fields[i];
+        auto flag = [&](const char* key, ai::int32 bit) {
+            if (f.value(key, false)) member->attributes |= bit;
+        };
+        member->name = f.value("name", std::string());
+        flag("selected", kArtSelected);
+        flag("locked", kArtLocked);
+        flag("hidden", kArtHidden);
+        if (f.contains("tags") && f["tags"].is_object()) member->tags = f["tags"];
+        if (f.contains("effects") && f["effects"].is_array()) member->effects = f["effects"];
+        if (f.contains("opacity") && f["opacity"].is_number()) member->opacity = f["opacity"].get<double>();
+        std::string blend = f.value("blend", std::string("normal"));
+        for (const std::string& mode : BlendModeNames())
+            if (mode == blend) member->blend = blend;
+    };
     // Members in the order of the data; the first is in front.
     for (auto it = geometry.rbegin(); it != geometry.rend(); ++it) {
         auto member = std::make_unique<PathArt>();
         bool closed = false;
-        member->segments = Segments(*it, page, closed);
+        const size_t index = (size_t)(geometry.rend() - it - 1);
+        member->segments = segments(index, closed);
         member->closed = closed;
-        shape((size_t)(geometry.rend() - it - 1), member.get());
+        memberFields(index, member.get());
         member->style = shared;
         Place(std::move(member), placed);
     }

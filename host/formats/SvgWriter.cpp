@@ -34,6 +34,9 @@ struct WriteFailure {
 };
 
 constexpr size_t kPieceSize = 1 << 20;
+// Art nested deeper than this is refused: the SVG importer stops at 200 elements deep, and plug-in
+// art takes two elements per level.
+constexpr int kMaxNesting = 90;
 
 // The page of a document without artboards (US Letter).
 constexpr AIRealRect kLetter{0, 792, 612, 0};
@@ -197,7 +200,7 @@ private:
     void Contents(const ArtObject* group);
     void GroupStart(const ArtObject* g, std::string& attrs, std::string& defs, const ArtObject*& clip);
     void Leaf(const ArtObject* a, std::string& defs, std::string& out, const char* extra = "");
-    void PathData(const PathArt* p, std::string& d, std::string& anchors, bool& needAnchors);
+    void PathData(const PathArt* p, size_t index, std::string& d, std::string& anchors, bool& needAnchors);
     void Path(const ArtObject* a, std::string& defs, std::string& out, const char* extra);
     void Text(const TextArt* t, std::string& defs, std::string& out, const char* extra);
     void Image(const ImageArt* im, std::string& out, const char* extra);
@@ -208,6 +211,7 @@ private:
     std::vector<std::string>* fNotes;
     std::string fOut;
     std::string fWhere;  // the object being written, for messages
+    int fDepth = 0;      // containers around the art being written
     std::unordered_set<std::string> fIds;
     std::unordered_map<const void*, std::string> fDefIds;  // custom colours, gradients, symbols
     std::string fDocFolder, fOutFolder;
@@ -353,11 +357,11 @@ void Writer::StyleAttr(std::string& out, std::string style)
     if (!style.empty()) Attr(out, "style", style);
 }
 
-void Writer::PathData(const PathArt* p, std::string& d, std::string& anchors, bool& needAnchors)
+void Writer::PathData(const PathArt* p, size_t index, std::string& d, std::string& anchors, bool& needAnchors)
 {
     const auto& segs = p->segments;
     const size_t n = segs.size();
-    if (!anchors.empty() || needAnchors) anchors += ';';
+    if (index > 0) anchors += ';';  // one part per subpath
     if (n == 0) return;
     if (!d.empty()) d += ' ';
     d += 'M';
@@ -411,16 +415,35 @@ void Writer::Path(const ArtObject* a, std::string& defs, std::string& out, const
     const PathArt* styled = nullptr;
     if (a->type == kPathArt) {
         styled = static_cast<const PathArt*>(a);
-        PathData(styled, d, anchors, needAnchors);
+        PathData(styled, 0, d, anchors, needAnchors);
     } else {
         size_t members = 0;
+        // The members' own fields (a selection reaches them one by one), when any has some.
+        nlohmann::json fields = nlohmann::json::array();
+        bool anyFields = false;
         for (const ArtObject* m = a->firstChild; m; m = m->next, ++members) {
             if (m->type != kPathArt) Fail("a member of a compound path is not a path");
             if (!styled) styled = static_cast<const PathArt*>(m);
-            PathData(static_cast<const PathArt*>(m), d, anchors, needAnchors);
+            PathData(static_cast<const PathArt*>(m), members, d, anchors, needAnchors);
+            nlohmann::json f = nlohmann::json::object();
+            if (!m->name.empty()) f["name"] = m->name;
+            if (m->attributes & kArtSelected) f["selected"] = true;
+            if (m->attributes & kArtLocked) f["locked"] = true;
+            if (m->attributes & kArtHidden) f["hidden"] = true;
+            if (!m->tags.empty()) f["tags"] = m->tags;
+            if (m->opacity != 1) f["opacity"] = m->opacity;
+            if (m->blend != "normal") f["blend"] = m->blend;
+            if (!m->effects.empty()) f["effects"] = m->effects;
+            anyFields = anyFields || !f.empty();
+            fields.push_back(std::move(f));
         }
         // One member or none would read back as a plain path.
         if (members < 2) Attr(attrs, "zelvane:type", "compound");
+        try {
+            if (anyFields) Attr(attrs, "zelvane:members", fields.dump());
+        } catch (const nlohmann::json::exception&) {
+            Fail("a member's name, tags or live effects are not UTF-8 text");
+        }
     }
     if (d.empty() && a->type == kPathArt) Attr(attrs, "zelvane:empty", "true");
     Common(a, attrs, style);
@@ -593,6 +616,12 @@ void Writer::Contents(const ArtObject* group)
 
 void Writer::Art(const ArtObject* a)
 {
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(fDepth);
+    if (fDepth > kMaxNesting) Fail("art nested more than " + std::to_string(kMaxNesting) + " deep, more than SVG files of the host hold");
     std::string where = fWhere;
     fWhere = Describe(a);
     std::string defs, element;

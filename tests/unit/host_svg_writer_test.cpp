@@ -68,11 +68,21 @@ const char kSmall[] = R"({"format": "zvdoc", "version": 1, "artboards": [[0, 100
     {"type": "path", "closed": true, "style": {"fill": {"cmyk": [0.1, 0.2, 0.3, 0.4]}, "stroke": {"custom": "Spot"}},
      "segments": [{"p": [10, 10]}, {"p": [50, 10]}, {"p": [50, 40]}]}]}]})";
 
+// What path data cannot show, beside documents that have it in other places: smooth anchors with
+// one handle on the anchor in the second member of a compound path, the members' own fields, the
+// end handles of an open path.
+const char kAnchors[] = R"({"format": "zvdoc", "version": 1, "layers": [{"art": [
+  {"type": "compound", "selected": true, "children": [
+    {"type": "path", "selected": true, "closed": true, "segments": [{"p": [0, 0]}, {"p": [10, 0]}, {"p": [10, 10]}]},
+    {"type": "path", "name": "hole", "closed": true, "segments": [
+      {"p": [2, 2], "in": [1, 2], "corner": false}, {"p": [8, 2]}, {"p": [8, 8], "out": [8, 9], "corner": false}]}]},
+  {"type": "path", "segments": [{"p": [0, 20], "in": [-1, 21]}, {"p": [5, 20], "out": [6, 19]}]}]}]})";
+
 }  // namespace
 
 // Document -> SVG -> import gives the document back, and its SVG is the same file again: for
 // every document in samples/ and tests/fixtures/ (everything the model holds, native_every_kind
-// among them).
+// among them) and kAnchors.
 TEST(SvgWriter, EverySampleAndFixtureComesBackTheSame)
 {
     std::vector<std::string> files;
@@ -81,13 +91,15 @@ TEST(SvgWriter, EverySampleAndFixtureComesBackTheSame)
             if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 15u);
+    files.push_back("");  // kAnchors
     for (const std::string& file : files) {
-        SCOPED_TRACE(file);
+        SCOPED_TRACE(file.empty() ? "kAnchors" : file);
         HostError error;
-        std::unique_ptr<Document> doc = ReadNativeDocument(file, error);
+        std::unique_ptr<Document> doc =
+            file.empty() ? ReadNativeDocumentText(kAnchors, "/tmp/anchors.json", error) : ReadNativeDocument(file, error);
         ASSERT_TRUE(doc) << error.message;
         // Beside the document, so that linked images keep their relative names.
-        const std::string svgPath = file.substr(0, file.size() - 5) + ".svg";
+        const std::string svgPath = file.empty() ? "/tmp/anchors.svg" : file.substr(0, file.size() - 5) + ".svg";
         const std::string svg = Svg(*doc, svgPath);
         Imported back;
         back.doc = ReadSvgDocumentText(svg, svgPath, back.error, back.warnings);
