@@ -58,10 +58,15 @@ struct InkscapeHome {
     // given two minutes.
     ProgramResult Inkscape(const std::string& svg, const std::string& actions) const
     {
+        return InkscapeWith({"--batch-process", "--actions=" + actions, svg});
+    }
+    ProgramResult InkscapeWith(const std::vector<std::string>& args) const
+    {
         std::vector<std::string> argv;
         std::string timeout = FindProgramOnPath("timeout");
         if (!timeout.empty()) argv = {timeout, "120"};
-        argv.insert(argv.end(), {FindProgramOnPath("inkscape"), "--batch-process", "--actions=" + actions, svg});
+        argv.push_back(FindProgramOnPath("inkscape"));
+        argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, Env());
     }
 };
@@ -184,7 +189,8 @@ TEST(InkscapeExtension, InstallScriptIsIdempotentAndUninstallsWhatItInstalled)
 
 // Extensions > Zelvane > EPS Output from Inkscape: one EPS file per ink in the chosen folder, named
 // after the drawing, each read by Ghostscript with its ink on its own plate; the drawing comes back
-// as it was.
+// as it was. Every installed .inx file is a menu item Inkscape loaded (a file it cannot read is
+// left out of the menu without a word).
 TEST(InkscapeExtension, EpsOutputWritesTheInkFilesIntoTheFolder)
 {
     std::string why;
@@ -192,6 +198,15 @@ TEST(InkscapeExtension, EpsOutputWritesTheInkFilesIntoTheFolder)
     if (Gs().empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     InkscapeHome home;
     ASSERT_EQ(home.Install({"--zvhost", ZVHOST}).status, 0);
+    ProgramResult list = home.InkscapeWith({"--action-list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    size_t items = 0;
+    for (const std::string& f : FilesIn(home.extensions, ".inx")) {
+        std::string action = "org.zelvane." + f.substr(8, f.size() - 12) + ".noprefs";
+        EXPECT_NE(list.out.find("\n" + action + ":"), std::string::npos) << "Inkscape did not load " << f;
+        ++items;
+    }
+    EXPECT_EQ(items, 9u);
     std::string work = MakeTempDir("inkscape-eps"), out = work + "/out";
     ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
     WriteFile(work + "/sticker.svg", ReadFile(kSticker));
