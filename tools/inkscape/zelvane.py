@@ -273,7 +273,7 @@ def drawing_name(svg_path):
     if not name:
         try:
             for _, element in ET.iterparse(svg_path, events=("start",)):
-                name = element.get("{http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd}docname", "")
+                name = os.path.basename(element.get("{http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd}docname", ""))
                 break
         except (ET.ParseError, OSError):
             name = ""
@@ -284,8 +284,9 @@ def drawing_name(svg_path):
 def prepare_drawing(source, target, ids):
     """Copies the drawing to `target`, each object of `ids` labelled with a name of its own.
 
-    Returns (select arguments for zvhost, {new label: the label to put back, None for none}). Marks of an earlier
-    selection that zvhost wrote into the drawing are dropped: the selection is Inkscape's."""
+    Returns (select arguments for zvhost, {new label: the label to put back, None for none}).
+    Marks of an earlier selection that zvhost wrote into the drawing are dropped: the selection
+    is Inkscape's."""
     for prefix, uri in (("", "http://www.w3.org/2000/svg"), ("inkscape", INKSCAPE_NS),
                         ("sodipodi", "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"),
                         ("xlink", "http://www.w3.org/1999/xlink"), ("zelvane", ZELVANE_NS)):
@@ -378,12 +379,13 @@ def run(cmd, values, ids, svg_path, out):
                 raise UserError("%s: choose the folder to write to" % cmd.title)
             if not os.path.isdir(folder):
                 raise UserError("%s: the folder %s does not exist" % (cmd.title, folder))
+            folder = values["folder"] = os.path.abspath(folder)
             if "name" in values:
                 name = values["name"].strip() or drawing_name(svg_path)
                 if "/" in name or name in (".", ".."):
-                    raise UserError("%s: the file name \"%s\" cannot contain a slash" % (cmd.title, name))
-                args += ["--pref", "PrintLayerCheck=true", "--output",
-                         os.path.join(os.path.abspath(folder), name + ".eps")]
+                    raise UserError("%s: the file name \"%s\" is not a name for a file in the folder "
+                                    "(no \"/\", not \".\" or \"..\")" % (cmd.title, name))
+                args += ["--pref", "PrintLayerCheck=true", "--output", os.path.join(folder, name + ".eps")]
         saved = os.path.join(work, "result.svg")
         if cmd.kind == "change":
             args += ["--save", saved]
@@ -393,14 +395,17 @@ def run(cmd, values, ids, svg_path, out):
         # 0: done; 3: a caution or a stop the plug-in chose, the drawing as the command left it.
         if done.returncode not in (0, 3):
             if not messages:
-                messages = ["zvhost ended with status %d" % done.returncode]
+                how = ("ended with status %d" % done.returncode if done.returncode > 0
+                       else "was stopped by signal %d" % -done.returncode)
+                messages = ["%s: zvhost %s" % (cmd.title, how)]
             raise UserError("\n".join(messages))
         if cmd.kind == "change":
             try:
                 with open(saved, encoding="utf-8") as f:
                     result = restore_labels(f.read(), restore)
             except (OSError, UnicodeDecodeError) as e:
-                raise UserError("\n".join(messages + ["%s: zvhost saved no drawing to hand back (%s)" % (cmd.title, e)]))
+                lost = "%s: zvhost saved no drawing to hand back (%s)" % (cmd.title, e)
+                raise UserError("\n".join(messages + [lost]))
             out.write(result.encode("utf-8"))
         else:
             with open(svg_path, "rb") as f:
