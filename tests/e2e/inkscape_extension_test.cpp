@@ -280,6 +280,49 @@ TEST(InkscapeExtension, ExtractFrameReturnsTheCutFrameOnItsLayer)
     EXPECT_EQ(svg.Find("//*[@inkscape:label and starts-with(@inkscape:label, 'zelvane')]").size(), 0u);
 }
 
+// The dialog's choices as the menu item's parameters reach the plug-in's dialog: the files'
+// names carry them (relief: "_30", the layer value of mode and level, shape, order, level; braille:
+// which file prints first, the level twice, and code 51 for white ink in high-speed braille printed
+// first; it is ignored with the colour first).
+TEST(InkscapeExtension, OutputChoicesReachThePluginDialog)
+{
+    if (FindProgramOnPath("python3").empty()) GTEST_SKIP() << "python3 is not installed";
+    if (EnvOr("DISPLAY", "").empty()) GTEST_SKIP() << "the plug-in's dialogs need a display (run under xvfb-run)";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> endings;  // of the files written, in name order
+    };
+    const Case cases[] = {
+        {{"--command=relief", "--mode=high-speed", "--level=4", "--shape=2", "--order=2"},
+         {"_01_01.eps", "_02_3005224.eps", "_03_05.eps", "_04_99.eps"}},
+        {{"--command=relief", "--mode=standard", "--level=1", "--shape=3", "--order=1"},
+         {"_01_01.eps", "_02_05.eps", "_03_3004311.eps", "_04_99.eps"}},
+        {{"--command=braille", "--mode=high-speed", "--level=3", "--order=braille-first", "--white=true"},
+         {"_01_5103013.eps", "_02_05.eps"}},
+        {{"--command=braille", "--mode=standard", "--level=2", "--order=colour-first", "--white=true"},
+         {"_01_05.eps", "_02_5002012.eps"}},
+    };
+    const std::map<std::string, std::string> env = {
+        {"ZVHOST", ZVHOST}, {"XDG_CONFIG_HOME", MakeTempDir("inkscape-config")}, {"ZVHOST_PLUGINS", ZV_PLUGINS_DIR}};
+    for (const Case& c : cases) {
+        std::string folder = MakeTempDir("inkscape-choices");
+        std::vector<std::string> argv = {FindProgramOnPath("python3"), kScript, "--id=badge", "--folder=" + folder,
+                                         "--name=job"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.push_back(kSticker);
+        ProgramResult r = RunProgram(argv, env);
+        ASSERT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+        std::vector<std::string> files = FilesIn(folder);
+        ASSERT_EQ(files.size(), c.endings.size()) << c.args[1];
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].rfind("job_ZV_LAYER_", 0), 0u) << files[i];
+            const std::string& end = c.endings[i];
+            EXPECT_TRUE(files[i].size() > end.size() && files[i].compare(files[i].size() - end.size(), end.size(), end) == 0)
+                << c.args[0] << " " << c.args[1] << ": " << files[i] << " should end in " << end;
+        }
+    }
+}
+
 // What goes wrong reaches Inkscape as the script's standard error with a non-zero status and no
 // drawing on standard output, so Inkscape shows the message and keeps the drawing: zvhost's own
 // alert without its progress captions, and the script's refusals naming the field or the

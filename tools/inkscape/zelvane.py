@@ -127,9 +127,9 @@ def braille_steps(v):
     if v["mode"] == "compliant":
         steps += ["--set", ("59" if v["type"] == "JIS" else "60") + "=on"]
     else:
-        steps += ["--set", "62=" + v["level"], "--set", ("64" if v["order"] == "1" else "65") + "=on"]
-        # "Use white ink" applies only to high-speed braille printed after the colour.
-        if v["mode"] == "high-speed" and v["order"] == "2":
+        steps += ["--set", "62=" + v["level"], "--set", ("65" if v["order"] == "braille-first" else "64") + "=on"]
+        # "Use white ink" applies only to high-speed braille printed before the colour.
+        if v["mode"] == "high-speed" and v["order"] == "braille-first":
             steps += ["--set", "66=" + on(v["white"])]
     return steps + ["--press", "1"]
 
@@ -171,9 +171,10 @@ COMMANDS = [
                    [("high-speed", "High speed"), ("standard", "Standard"), ("compliant", "Compliant")]),
              Param("level", "option", "Level", "1", [(str(n), str(n)) for n in range(1, 5)],
                    tip="High-speed and standard modes"),
-             Param("order", "option", "Print order", "1", [("1", "Braille first"), ("2", "Colour first")],
+             Param("order", "option", "Print order", "colour-first",
+                   [("colour-first", "Colour first"), ("braille-first", "Braille first")],
                    tip="High-speed and standard modes"),
-             Param("white", "bool", "Use white ink", False, tip="High-speed mode with the colour printed first"),
+             Param("white", "bool", "Use white ink", False, tip="High-speed mode with the braille printed first"),
              Param("type", "option", "Type", "ADA", [("ADA", "ADA"), ("JIS", "JIS")], tip="Compliant mode")],
             braille_steps,
             "Writes the print files of the selected braille dots into the folder. The drawing is not changed."),
