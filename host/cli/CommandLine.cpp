@@ -16,6 +16,9 @@ const char* UsageText()
     return "usage: zvhost [options] COMMAND ...\n"
            "\n"
            "  zvhost run DOC COMMAND [options]   run one plug-in command on a document\n"
+           "  zvhost open [DOC]                  the document window (needs a display; `zvhost` alone opens it\n"
+           "                                     when started from a terminal at a display); --script FILE\n"
+           "                                     drives it with window steps\n"
            "  zvhost menus                       list the plug-ins' menu items (internal name, group, text)\n"
            "  zvhost render DOC -o OUT.png       draw a document (or an EPS/PDF the host wrote) as a PNG;\n"
            "                                     --dpi N or --width PX set its size\n"
@@ -41,6 +44,11 @@ const char* UsageText()
            "  --set ITEM=VALUE       dialog robot: set a dialog item (in order with --press)\n"
            "  --press ITEM           dialog robot: press a dialog item\n"
            "  --snapshot FILE.png    dialog robot: a picture of the open dialog (in order with --press)\n"
+           "  --script FILE          open: window steps, one a line: menu MENU>ITEM[>ITEM], layer ROW\n"
+           "                         show|lock|print on|off, layer ROW select, click X Y (page points),\n"
+           "                         zoom PERCENT, fit, open FILE, save FILE.json, export FILE.eps|.pdf|.png,\n"
+           "                         canvas FILE.png, window FILE.png; the window closes after the last.\n"
+           "                         --set/--press/--output/--answer answer the dialogs the steps open\n"
            "  --locale ll_CC         the host's language (default: from LC_ALL, LC_MESSAGES, LANG)\n"
            "  --save OUT             saves the document after the command\n"
            "  --transcript FILE.json records alerts, dialogs, choices, files and preferences\n"
@@ -114,6 +122,7 @@ HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
         else if (a == "--transcript") err = need("--transcript", out.transcript);
         else if (a == "--locale") err = need("--locale", out.locale);
         else if (a == "--plugins") err = need("--plugins", out.plugins);
+        else if (a == "--script") err = need("--script", out.script);
         else if (a == "--snapshot") {
             err = need("--snapshot", out.snapshot);
             // In a run, a picture of the dialog open at that point, in order with --set and --press.

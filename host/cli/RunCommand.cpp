@@ -22,7 +22,6 @@ constexpr int kTaperButton = 15;
 
 }  // namespace
 
-namespace {
 bool DisplayNamedInEnvironment()
 {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -32,8 +31,6 @@ bool DisplayNamedInEnvironment()
     return false;
 }
 
-// After the command: steps the dialogs did not use, a step that failed, a dialog the robot had to
-// cancel. Returns the run's exit status.
 int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
 {
     Transcript& transcript = host.GetTranscript();
@@ -69,7 +66,6 @@ int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
     }
     return status;
 }
-}  // namespace
 
 bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinIsTerminal)
 {
