@@ -13,6 +13,7 @@
 #include "formats/NativeDocument.h"
 #include "formats/PdfWriter.h"
 #include "formats/PngRender.h"
+#include "formats/Separation.h"
 #include "model/Selection.h"
 #include "ui/DocumentWindowCanvas.h"
 
@@ -25,6 +26,9 @@ enum MenuId {
     kExportPdf,
     kExportPng,
     kDeselect,
+    kComposite,
+    kFirstPlate,  // one a plate
+    kLastPlate = kFirstPlate + 200,
     kFirstPluginItem = wxID_HIGHEST + 1000,
 };
 
@@ -97,6 +101,8 @@ DocumentWindow::DocumentWindow(Host& host)
         UpdatePluginItems();
         e.Skip();
     });
+    fCanvas->onStatus = [this](const std::string& text) { SetStatus(text); };
+    UseDocumentPlates();
     ResetHistory();
     ShowDocument();
     fHost.onMessageEnded = [this] {
@@ -107,6 +113,17 @@ DocumentWindow::DocumentWindow(Host& host)
 }
 
 DocumentWindow::~DocumentWindow() { fHost.onMessageEnded = nullptr; }
+
+void DocumentWindow::UseDocumentPlates()
+{
+    fEpsPath.clear();
+    fCanvas->SetPlatesOnly(false);
+    fCanvas->SetSeparator([this](double ppp, Separation& out) -> HostError {
+        Document* doc = fHost.CurrentDocument();
+        if (!doc) return {ErrorKind::NotFound, "no document is open to separate into plates"};
+        return SeparateDocument(*doc, ppp, out);
+    });
+}
 
 void DocumentWindow::CheckAfterMessage()
 {
@@ -148,6 +165,9 @@ void DocumentWindow::BuildMenus()
     view->Append(wxID_ZOOM_OUT, "Zoom &Out\tCtrl+-");
     view->Append(wxID_ZOOM_100, "&Actual Size\tCtrl+1");
     view->Append(wxID_ZOOM_FIT, "&Fit in Window\tCtrl+0");
+    view->AppendSeparator();
+    fPlatesMenu = new wxMenu;
+    view->AppendSubMenu(fPlatesMenu, "&Plates");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -170,6 +190,44 @@ void DocumentWindow::BuildMenus()
     else delete plugins;
     SetMenuBar(bar);
     UpdateRecentMenu();
+    UpdatePlatesMenu();
+}
+
+void DocumentWindow::UpdatePlatesMenu()
+{
+    std::vector<std::string> names;
+    if (!fEpsPath.empty()) {
+        for (const InkPlate& plate : fCanvas->Plates().plates) names.push_back(plate.ink);
+    } else if (Document* doc = fHost.CurrentDocument()) {
+        names = {"Cyan", "Magenta", "Yellow", "Black"};
+        for (const CustomColor* color : doc->CustomColors())
+            if (color->inDocument && (color->definition.flag & kCustomSpotColor))
+                names.push_back(color->name);
+    }
+    if (names == fPlateNames && fPlatesMenu->GetMenuItemCount() > 0) return;
+    fPlateNames = names;
+    while (fPlatesMenu->GetMenuItemCount() > 0) fPlatesMenu->Destroy(fPlatesMenu->FindItemByPosition(0));
+    fPlatesMenu->AppendRadioItem(kComposite, fEpsPath.empty() ? "&Composite" : "&All Plates");
+    for (size_t i = 0; i < names.size() && kFirstPlate + (int)i <= kLastPlate; ++i)
+        fPlatesMenu->AppendRadioItem(kFirstPlate + (int)i, MenuLabel(names[i]));
+    // The item of the plate shown stays checked when the list is made again.
+    int checked = kComposite;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == fCanvas->Plate()) checked = kFirstPlate + (int)i;
+    fPlatesMenu->Check(checked, true);
+}
+
+HostError DocumentWindow::ShowPlate(const std::string& ink)
+{
+    HostError error = fCanvas->ShowPlate(ink);
+    UpdatePlatesMenu();
+    int checked = kComposite;
+    for (size_t i = 0; i < fPlateNames.size(); ++i)
+        if (fPlateNames[i] == fCanvas->Plate()) checked = kFirstPlate + (int)i;
+    fPlatesMenu->Check(checked, true);
+    if (error) return error;
+    SetStatus(ink.empty() ? std::string(fEpsPath.empty() ? "Composite" : "All plates") : "Plate " + ink);
+    return {};
 }
 
 std::string DocumentWindow::MenuOfGroup(const std::string& groupName) const
@@ -277,6 +335,12 @@ void DocumentWindow::OnMenu(wxCommandEvent& event)
         size_t n = (size_t)(id - wxID_FILE1);
         if (n < recent.size())
             if (HostError error = OpenFile(recent[n])) Fail(error);
+        return;
+    }
+    if (id == kComposite || (id >= kFirstPlate && id <= kLastPlate)) {
+        const size_t n = (size_t)(id - kFirstPlate);
+        if (HostError error = ShowPlate(id == kComposite || n >= fPlateNames.size() ? std::string() : fPlateNames[n]))
+            Fail(error);
         return;
     }
     Document* doc = fHost.CurrentDocument();
@@ -485,9 +549,12 @@ void DocumentWindow::ShowDocument()
     // event is being handled stays.
     fLayers->ShowLayers(doc);
     fCanvas->DocumentChanged();
-    std::string title = doc ? (doc->path.empty() ? std::string("untitled") : BaseName(doc->path)) : std::string("no document");
+    std::string title = !fEpsPath.empty() ? BaseName(fEpsPath)
+                        : doc          ? (doc->path.empty() ? std::string("untitled") : BaseName(doc->path))
+                                       : std::string("no document");
     if (doc && fHistory.Current() && *fHistory.Current() != fSavedText) title += " (changed)";
     SetTitle(wxString::FromUTF8(title + " - zvhost"));
+    UpdatePlatesMenu();
     UpdatePluginItems();
     SetStatusText(wxString::Format("%.0f %%", fCanvas->Zoom() * 100), 1);
 }
@@ -496,11 +563,30 @@ void DocumentWindow::ShowDocument()
 
 HostError DocumentWindow::OpenFile(const std::string& path)
 {
+    const std::string ext = Extension(path);
+    if (ext == ".eps" || ext == ".ps") {
+        // Shown as the RIP would separate it; it is no document the plug-ins could work on.
+        Separation check;
+        if (HostError error = SeparateEps(path, fCanvas->Zoom(), check)) return error;
+        fHost.SetCurrentDocument(nullptr);
+        fEpsPath = path;
+        fCanvas->SetPlatesOnly(true);
+        fCanvas->SetSeparator([path](double ppp, Separation& out) { return SeparateEps(path, ppp, out); });
+        ResetHistory();
+        ShowDocument();
+        if (HostError error = ShowPlate(std::string())) return error;
+        fCanvas->Fit();
+        UpdatePlatesMenu();
+        RememberRecent(path);
+        SetStatus("Opened " + path + " as plates");
+        return {};
+    }
     HostError error;
     std::vector<std::string> warnings;
     std::unique_ptr<Document> doc = ReadDocument(path, error, warnings);
     if (!doc) return error;
     fHost.SetCurrentDocument(std::move(doc));
+    UseDocumentPlates();
     ResetHistory();
     ShowDocument();
     fCanvas->Fit();

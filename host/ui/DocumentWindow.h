@@ -34,8 +34,11 @@ public:
     explicit DocumentWindow(Host& host);
     ~DocumentWindow() override;
 
-    // Reads a native document, SVG drawing or PDF file and makes it the current document.
+    // Reads a native document, SVG drawing or PDF file and makes it the current document; an EPS
+    // file is shown as its plates (the current document is closed).
     HostError OpenFile(const std::string& path);
+    // Shows the plate of `ink` ("" the composite), as View > Plates does.
+    HostError ShowPlate(const std::string& ink);
     // Saves the current document as a native document at `path` (the next Save writes there).
     HostError SaveAs(const std::string& path);
     // Writes the current document as EPS, PDF or PNG (by the name's extension) through the
@@ -94,6 +97,11 @@ private:
     std::vector<std::string> RecentFiles() const;
     void UpdateRecentMenu();
     void PlacePanels();
+    // View > Plates: Composite, then the process plates and the document's spot colours (for an
+    // EPS file: its plates).
+    void UpdatePlatesMenu();
+    // The plates of the current document (rather than of an EPS file).
+    void UseDocumentPlates();
 
     Host& fHost;
     DocumentCanvas* fCanvas = nullptr;
@@ -101,6 +109,9 @@ private:
     wxSplitterWindow* fSplitter = nullptr;
     wxMenu* fRecentMenu = nullptr;
     wxMenu* fEditMenu = nullptr;
+    wxMenu* fPlatesMenu = nullptr;
+    std::vector<std::string> fPlateNames;  // the Plates menu's items after Composite
+    std::string fEpsPath;                  // the EPS file shown as plates, "" for a document
     DocumentHistory fHistory;
     std::string fSavedText;  // the document's text when it was last opened or saved
     std::map<int, AIMenuItemHandle> fPluginItems;  // menu identifier → plug-in item

@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "formats/ArtPainter.h"
 #include "ui/DialogSnapshot.h"
@@ -49,10 +50,94 @@ DocumentCanvas::DocumentCanvas(wxWindow* parent, std::function<Document*()> docu
     UpdateVirtualSize();
 }
 
+AIRealRect DocumentCanvas::ShownArea() const
+{
+    if (ShowingPlates()) return fSeparation.page;
+    Document* doc = fDocument();
+    return doc ? RenderArea(*doc) : AIRealRect{0, 0, 0, 0};
+}
+
 void DocumentCanvas::UpdateVirtualSize()
 {
+    if (ShowingPlates()) {
+        const AIRealRect page = fSeparation.page;
+        SetVirtualSize((int)std::ceil((page.right - page.left) * fZoom), (int)std::ceil((page.top - page.bottom) * fZoom));
+        return;
+    }
     Document* doc = fDocument();
     SetVirtualSize(doc ? PictureSize(*doc, fZoom) : wxSize(0, 0));
+}
+
+void DocumentCanvas::SetSeparator(std::function<HostError(double, Separation&)> separate)
+{
+    fSeparate = std::move(separate);
+    fSeparation = Separation();
+    fSeparatedGeneration = 0;
+    fDrawnGeneration = 0;
+    fPlate.clear();
+    UpdateVirtualSize();
+    Refresh();
+}
+
+HostError DocumentCanvas::EnsurePlates()
+{
+    if (fSeparatedGeneration == fGeneration && fSeparatedZoom == fZoom) return {};
+    if (!fSeparate) return {ErrorKind::NotFound, "there is nothing to separate into plates"};
+    wxBusyCursor busy;
+    Separation separation;
+    HostError error = fSeparate(fZoom, separation);
+    if (error) return error;
+    fSeparation = std::move(separation);
+    fSeparatedGeneration = fGeneration;
+    fSeparatedZoom = fZoom;
+    return {};
+}
+
+HostError DocumentCanvas::ShowPlate(const std::string& ink)
+{
+    if (!ink.empty() || fPlatesOnly)
+        if (HostError error = EnsurePlates()) {
+            fPlate.clear();
+            fDrawnGeneration = 0;
+            UpdateVirtualSize();
+            Refresh();
+            return error;
+        }
+    fPlate = ink;
+    fDrawnGeneration = 0;  // the last drawing showed another plate
+    UpdateVirtualSize();
+    Refresh();
+    return {};
+}
+
+void DocumentCanvas::DrawPlates(unsigned char* data, int stride, wxSize client, wxPoint origin)
+{
+    // The chosen plate, or (for an EPS shown only as plates) the most ink of any plate.
+    std::vector<const InkPlate*> shown;
+    for (const InkPlate& plate : fSeparation.plates)
+        if (fPlate.empty() || plate.ink == fPlate) shown.push_back(&plate);
+    int width = 0, height = 0;
+    for (const InkPlate* plate : shown) {
+        width = std::max(width, plate->width);
+        height = std::max(height, plate->height);
+    }
+    if (shown.empty()) {
+        // A plate no art paints: white over the page.
+        width = (int)std::ceil((fSeparation.page.right - fSeparation.page.left) * fZoom);
+        height = (int)std::ceil((fSeparation.page.top - fSeparation.page.bottom) * fZoom);
+    }
+    for (int y = 0; y < client.y && origin.y + y < height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + (size_t)y * stride);
+        const int py = origin.y + y;
+        for (int x = 0; x < client.x && origin.x + x < width; ++x) {
+            const int px = origin.x + x;
+            unsigned level = 255;
+            for (const InkPlate* plate : shown)
+                if (px < plate->width && py < plate->height)
+                    level = std::min<unsigned>(level, plate->pixels[(size_t)py * plate->width + px]);
+            row[x] = 0xFF000000u | level << 16 | level << 8 | level;
+        }
+    }
 }
 
 void DocumentCanvas::SetZoom(double pixelsPerPoint)
@@ -65,9 +150,7 @@ void DocumentCanvas::SetZoom(double pixelsPerPoint)
 
 void DocumentCanvas::Fit()
 {
-    Document* doc = fDocument();
-    if (!doc) return;
-    AIRealRect area = RenderArea(*doc);
+    AIRealRect area = ShownArea();
     double w = area.right - area.left, h = area.top - area.bottom;
     wxSize client = GetClientSize();
     if (!(w > 0) || !(h > 0) || client.x <= 0 || client.y <= 0) return;
@@ -98,9 +181,16 @@ void DocumentCanvas::OnPaint(wxPaintEvent&)
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < client.y; ++y) std::fill_n(reinterpret_cast<uint32_t*>(data + (size_t)y * stride), client.x, kOutside);
         cairo_surface_mark_dirty(surface);
-        if (Document* doc = fDocument()) {
+        if (ShowingPlates()) {
+            if (HostError error = EnsurePlates()) {
+                if (onStatus) onStatus(error.message);
+            } else {
+                UpdateVirtualSize();
+                DrawPlates(data, stride, client, origin);
+            }
+        } else if (Document* doc = fDocument()) {
             HostError error = DrawPicturePart(*doc, fZoom, origin.x, origin.y, surface);
-            if (error) wxLogDebug("%s", wxString::FromUTF8(error.message));
+            if (error && onStatus) onStatus(error.message);
         }
         wxImage image(client.x, client.y, false);
         unsigned char* rgb = image.GetData();
@@ -123,7 +213,7 @@ void DocumentCanvas::OnPaint(wxPaintEvent&)
     // selected one, as a thin line (the picture itself stays what render draws).
     Document* doc = fDocument();
     if (!doc) return;
-    const AIRealRect area = RenderArea(*doc);
+    const AIRealRect area = ShownArea();
     dc.SetPen(wxPen(wxColour(30, 144, 255), 1));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (Layer* layer : doc->Layers()) {
@@ -155,11 +245,9 @@ void DocumentCanvas::OnWheel(wxMouseEvent& event)
     if (!event.ControlDown() || event.GetWheelRotation() == 0) return event.Skip();
     double x = 0, y = 0;
     PagePoint(event.GetPosition(), x, y);
-    Document* doc = fDocument();
     if (event.GetWheelRotation() > 0) ZoomIn();
     else ZoomOut();
-    if (!doc) return;
-    AIRealRect area = RenderArea(*doc);
+    AIRealRect area = ShownArea();
     // The page point under the pointer stays under it.
     int px = (int)std::lround((x - area.left) * fZoom) - event.GetPosition().x;
     int py = (int)std::lround((area.top - y) * fZoom) - event.GetPosition().y;
@@ -170,10 +258,7 @@ void DocumentCanvas::OnWheel(wxMouseEvent& event)
 
 void DocumentCanvas::PagePoint(wxPoint pixel, double& x, double& y) const
 {
-    x = y = 0;
-    Document* doc = fDocument();
-    if (!doc) return;
-    AIRealRect area = RenderArea(*doc);
+    AIRealRect area = ShownArea();
     wxPoint p = CalcUnscrolledPosition(pixel);
     // The centre of the pixel.
     x = area.left + (p.x + 0.5) / fZoom;

@@ -13,6 +13,7 @@
 #include <wx/scrolwin.h>
 
 #include "base/HostError.h"
+#include "formats/Separation.h"
 #include "model/Document.h"
 
 namespace zvhost {
@@ -32,6 +33,24 @@ public:
     void Fit();
     // The document changed: drawn again.
     void DocumentChanged();
+
+    // How to separate what is shown into plates at a number of pixels per point (null: the
+    // canvas has no plates to show).
+    void SetSeparator(std::function<HostError(double pixelsPerPoint, Separation& out)> separate);
+    // Shows the plate of `ink` ("" for the composite, which for an EPS file is every plate's ink
+    // together). The plates are made now if they are not yet; a failure leaves the composite.
+    HostError ShowPlate(const std::string& ink);
+    const std::string& Plate() const { return fPlate; }
+    // The plates made last (empty before any).
+    const Separation& Plates() const { return fSeparation; }
+    // The document (composite) or plates (EPS file) the canvas has no picture of its own for.
+    void SetPlatesOnly(bool platesOnly)
+    {
+        fPlatesOnly = platesOnly;
+        fDrawnGeneration = 0;
+    }
+    // What went wrong making plates while painting, for the status bar.
+    std::function<void(const std::string&)> onStatus;
     // The first object, front to back, of a visible unlocked layer whose painted area holds the
     // page point (x, y); null when none.
     static ArtObject* ObjectAt(const Document& doc, double x, double y);
@@ -45,6 +64,12 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void UpdateVirtualSize();
+    // The page area the picture shows, in points.
+    AIRealRect ShownArea() const;
+    bool ShowingPlates() const { return fPlatesOnly || !fPlate.empty(); }
+    // Plates for the current zoom and document; false when they cannot be made.
+    HostError EnsurePlates();
+    void DrawPlates(unsigned char* data, int stride, wxSize client, wxPoint origin);
 
     std::function<Document*()> fDocument;
     std::function<void(ArtObject*)> fOnClick;
@@ -54,6 +79,12 @@ private:
     unsigned fGeneration = 1, fDrawnGeneration = 0;
     double fDrawnZoom = 0;
     wxPoint fDrawnOrigin;
+    std::function<HostError(double, Separation&)> fSeparate;
+    std::string fPlate;
+    bool fPlatesOnly = false;
+    Separation fSeparation;
+    unsigned fSeparatedGeneration = 0;
+    double fSeparatedZoom = 0;
 };
 
 }  // namespace zvhost

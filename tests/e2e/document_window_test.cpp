@@ -205,3 +205,53 @@ TEST_F(DocumentWindow, AStepThatCannotBeTakenStopsTheScriptWithItsLine)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
+
+TEST_F(DocumentWindow, PlatesViewShowsEachInkAsGhostscriptSeparatesIt)
+{
+    // A square of the spot colour "Varnish" (20, 20)-(80, 80) and a cyan bar (120, 0)-(180, 100)
+    // on a 200 × 100 pt artboard; the plates' page runs from (0, 0) to the bounding box's corner,
+    // so at 100 % the page point (x, y) is the pixel (x, 100 − y).
+    WriteFile(fDir + "/doc.json", R"({"format": "zvdoc", "version": 1, "artboards": [[0, 100, 200, 0]],
+     "customColors": [{"name": "Varnish", "cmyk": [0.1, 0, 0.3, 0], "spot": true}],
+     "layers": [{"title": "Art", "art": [
+      {"type": "path", "closed": true, "segments": [{"p": [20, 20]}, {"p": [80, 20]}, {"p": [80, 80]}, {"p": [20, 80]}],
+       "style": {"fill": {"custom": "Varnish", "tint": 0}}},
+      {"type": "path", "closed": true, "segments": [{"p": [120, 0]}, {"p": [180, 0]}, {"p": [180, 100]}, {"p": [120, 100]}],
+       "style": {"fill": {"cmyk": [1, 0, 0, 0]}}}]}]})");
+    ASSERT_EQ(RunProgram({ZVHOST, "convert", fDir + "/doc.json", fDir + "/doc.eps"}, fEnv).status, 0);
+    ProgramResult r = Open(fDir + "/doc.json", "zoom 100\n"
+                                               "menu View>Plates>Varnish\n"
+                                               "canvas " + fDir + "/varnish.png\n"
+                                               "menu View>Plates>Cyan\n"
+                                               "canvas " + fDir + "/cyan.png\n"
+                                               "menu View>Plates>Composite\n"
+                                               "canvas " + fDir + "/composite.png\n"
+                                               "open " + fDir + "/doc.eps\n"
+                                               "zoom 100\n"
+                                               "menu View>Plates>Varnish\n"
+                                               "canvas " + fDir + "/eps-varnish.png\n"
+                                               "menu View>Plates>All Plates\n"
+                                               "canvas " + fDir + "/eps-all.png\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct Case {
+        const char* picture;
+        uint32_t square, bar, empty;  // at (50, 50), (150, 50), (100, 50)
+    } cases[] = {
+        {"varnish.png", 0x000000, 0xFFFFFF, 0xFFFFFF},
+        {"cyan.png", 0xFFFFFF, 0x000000, 0xFFFFFF},
+        {"eps-varnish.png", 0x000000, 0xFFFFFF, 0xFFFFFF},
+        {"eps-all.png", 0x000000, 0x000000, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Picture pic;
+        ASSERT_TRUE(LoadPng(fDir + "/" + c.picture, pic));
+        EXPECT_EQ(pic.At(50, 50), c.square);
+        EXPECT_EQ(pic.At(150, 50), c.bar);
+        EXPECT_EQ(pic.At(100, 50), c.empty);
+    }
+    // Composite again: the colours, as render draws them.
+    Picture composite;
+    ASSERT_TRUE(LoadPng(fDir + "/composite.png", composite));
+    EXPECT_EQ(composite.At(150, 50), 0x00FFFFu);
+}
