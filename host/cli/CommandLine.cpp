@@ -46,6 +46,7 @@ const char* UsageText()
            "  --snapshot FILE.png    dialog robot: a picture of the open dialog (in order with --press)\n"
            "  --script FILE          open: window steps, one a line: menu MENU>ITEM[>ITEM], layer ROW\n"
            "                         show|lock|print on|off, layer ROW select, click X Y (page points),\n"
+           "                         panel BUTTON (a button of the panel on the screen),\n"
            "                         zoom PERCENT, fit, open FILE, save FILE.json, export FILE.eps|.pdf|.png,\n"
            "                         canvas FILE.png, window FILE.png; the window closes after the last.\n"
            "                         --set/--press/--output/--answer answer the dialogs the steps open\n"

@@ -128,6 +128,9 @@ void DocumentWindow::UseDocumentPlates()
 void DocumentWindow::CheckAfterMessage()
 {
     fCheckPending = false;
+    // A look taken inside a command (a dialog's event loop runs queued work) would keep a state
+    // the command is still making: the command's own end makes the step.
+    if (fRunningItem || fHost.InMessage()) return;
     if (fHistory.Push(CurrentText(), "Panel Command")) {
         ShowDocument();
         SetStatus("The document was changed from a panel");

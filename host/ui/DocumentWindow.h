@@ -50,6 +50,7 @@ public:
     // A page point clicked on the canvas (points, y up): selects the object there.
     void ClickPagePoint(double x, double y);
 
+    Host& GetHost() { return fHost; }
     DocumentCanvas& Canvas() { return *fCanvas; }
     LayerPanel& Layers() { return *fLayers; }
     const DocumentHistory& History() const { return fHistory; }

@@ -9,11 +9,14 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/HostObjects.h"
 #include "ui/DialogSnapshot.h"
 #include "ui/DocumentWindow.h"
 #include "ui/DocumentWindowCanvas.h"
+#include "ui/PanelWindows.h"
 
 namespace zvhost {
 
@@ -33,7 +36,7 @@ int WordsOf(const std::string& verb)
 {
     if (verb == "menu") return -1;
     if (verb == "click") return 2;
-    if (verb == "zoom" || verb == "open" || verb == "save" || verb == "export" || verb == "canvas" || verb == "window")
+    if (verb == "zoom" || verb == "panel" || verb == "open" || verb == "save" || verb == "export" || verb == "canvas" || verb == "window")
         return 1;
     if (verb == "fit") return 0;
     return -2;  // layer: checked on its own; anything else is no verb
@@ -72,6 +75,14 @@ std::string RunStep(DocumentWindow& window, const WindowStep& step)
         window.Canvas().SetZoom(percent / 100);
         window.Canvas().Scroll(0, 0);
         return {};
+    }
+    if (step.verb == "panel") {
+        double button = 0;
+        if (!Number(w[0], button) || button < 1 || button != std::floor(button))
+            return "panel takes a button number from 1, not " + w[0];
+        for (const auto& panel : window.GetHost().Panels())
+            if (panel->frame && panel->frame->IsShown()) return message(PressPanelButton(panel.get(), (int)button));
+        return "no panel is on the screen (a menu item shows it: Plug-ins>Tool Palettes>...)";
     }
     if (step.verb == "click") {
         double x = 0, y = 0;

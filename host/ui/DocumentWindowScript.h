@@ -8,6 +8,7 @@
 //   layer ROW show|lock|print on|off   a layer row's toggle (rows from 1, the top layer first)
 //   layer ROW select                click the row's title: selects the layer's art
 //   click X Y                       click the canvas at the page point (X, Y) in points
+//   panel BUTTON                    press a button of the panel on the screen (the launcher's)
 //   zoom PERCENT | fit              the canvas's zoom (100: one pixel a point)
 //   open FILE | save FILE.json | export FILE.eps|.pdf|.png
 //   canvas FILE.png                 the canvas's picture, as the toolkit draws it

@@ -127,7 +127,9 @@ TEST_F(DocumentWindow, LayerRowsAndClicksChangeWhatIsShownAndSelected)
                                                "layer 1 show off\n"
                                                "canvas " + fDir + "/hidden.png\n"
                                                "click 65 50\n"
-                                               "save " + fDir + "/hidden.json\n");
+                                               "save " + fDir + "/hidden.json\n"
+                                               "menu Edit>Undo Hide \"Front\"\n"
+                                               "save " + fDir + "/shown.json\n");
     ASSERT_EQ(r.status, 0) << r.err;
     Picture both, hidden;
     ASSERT_TRUE(LoadPng(fDir + "/both.png", both));
@@ -155,33 +157,90 @@ TEST_F(DocumentWindow, LayerRowsAndClicksChangeWhatIsShownAndSelected)
     EXPECT_EQ(afterHiding["layers"][0].value("visible", true), false);
     // A hidden layer's art is not under the pointer: the click reaches the rectangle.
     EXPECT_EQ(selected(afterHiding), std::vector<std::string>{"blue"});
+    // Hiding is undone as a step of its own; the selection stays what it was when it was undone.
+    const json shown = json::parse(ReadFile(fDir + "/shown.json"));
+    EXPECT_EQ(shown["layers"][0].value("visible", true), true);
+    EXPECT_EQ(selected(shown), std::vector<std::string>{"blue"});
 }
 
-TEST_F(DocumentWindow, PluginCommandFromTheMenuIsUndoneAndRedoneExactly)
+TEST_F(DocumentWindow, PluginCommandsAreUndoneAndRedoneExactly)
+{
+    // Each command chosen in the window (from the menu, its dialog pressed by the robot, or by a
+    // button of the launcher panel) changes the document as `zvhost run` does; Undo gives back the
+    // native text from before it, Redo the one after.
+    const std::string doc = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
+    const std::string zelvane = "menu Plug-ins>Export Document>Zelvane>";
+    struct Case {
+        const char* name;
+        std::string steps;                 // the command, after Edit>Select All
+        std::vector<std::string> options;  // the dialog's answers
+        const char* undo;                  // the Edit menu's items for it
+        std::vector<std::string> run;      // the same as `zvhost run`
+    } cases[] = {
+        {"cut line from the menu", zelvane + "Convert to Cut Line\n", {}, "Convert to Cut Line", {"cutline"}},
+        {"cut frame from the menu, its dialog pressed", zelvane + "Extract Cut Frame\n", {"--press", "1"},
+         "Extract Cut Frame", {"extract-frame", "--press", "1"}},
+        {"cut line from the launcher", "menu Plug-ins>Tool Palettes>Zelvane Tools\npanel 2\n", {}, "Panel Command",
+         {"cutline"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--transcript", fDir + "/t.json"});
+        ProgramResult r = Open(doc,
+                               "menu Edit>Select All\n"
+                               "save " + fDir + "/before.json\n" + c.steps +
+                                   "save " + fDir + "/after.json\n"
+                                   "menu Edit>Undo " + c.undo + "\n"
+                                   "save " + fDir + "/undone.json\n"
+                                   "menu Edit>Redo " + c.undo + "\n"
+                                   "save " + fDir + "/redone.json\n",
+                               options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string before = ReadFile(fDir + "/before.json"), after = ReadFile(fDir + "/after.json");
+        EXPECT_NE(before, after);
+        EXPECT_EQ(ReadFile(fDir + "/undone.json"), before);
+        EXPECT_EQ(ReadFile(fDir + "/redone.json"), after);
+        std::vector<std::string> run = {ZVHOST, "run", doc};
+        run.insert(run.end(), c.run.begin(), c.run.end());
+        run.insert(run.end(), {"--select", "all", "--save", fDir + "/run.json"});
+        ProgramResult ran = RunProgram(run, fEnv);
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ReadFile(fDir + "/run.json"), after);
+        const json t = json::parse(ReadFile(fDir + "/t.json"));
+        EXPECT_FALSE(t.contains("unusedDialogSteps")) << t.dump();
+    }
+}
+
+TEST_F(DocumentWindow, ExportsAreTheFilesConvertAndRenderWrite)
 {
     const std::string doc = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
-    const std::string cutLine = "Plug-ins>Export Document>Zelvane>Convert to Cut Line";
-    ProgramResult r = Open(doc, "menu Edit>Select All\n"
-                                "save " + fDir + "/before.json\n"
-                                "menu " + cutLine + "\n"
-                                "save " + fDir + "/after.json\n"
-                                "menu Edit>Undo Convert to Cut Line\n"
-                                "save " + fDir + "/undone.json\n"
-                                "menu Edit>Redo Convert to Cut Line\n"
-                                "save " + fDir + "/redone.json\n",
-                           {"--transcript", fDir + "/t.json"});
+    ProgramResult r = Open(doc, "export " + fDir + "/w.eps\nexport " + fDir + "/w.pdf\nexport " + fDir + "/w.png\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string before = ReadFile(fDir + "/before.json"), after = ReadFile(fDir + "/after.json");
-    EXPECT_NE(before, after);
-    EXPECT_EQ(ReadFile(fDir + "/undone.json"), before);
-    EXPECT_EQ(ReadFile(fDir + "/redone.json"), after);
-    // The command changed the document as `zvhost run` changes it.
-    ProgramResult run =
-        RunProgram({ZVHOST, "run", doc, "cutline", "--select", "all", "--save", fDir + "/run.json"}, fEnv);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFile(fDir + "/run.json"), after);
-    const json t = json::parse(ReadFile(fDir + "/t.json"));
-    EXPECT_EQ(t["command"], "Zelvane Cutline") << t.dump();
+    ASSERT_EQ(RunProgram({ZVHOST, "convert", doc, fDir + "/c.eps"}, fEnv).status, 0);
+    ASSERT_EQ(RunProgram({ZVHOST, "convert", doc, fDir + "/c.pdf"}, fEnv).status, 0);
+    ASSERT_EQ(RunProgram({ZVHOST, "render", doc, "-o", fDir + "/c.png"}, fEnv).status, 0);
+    for (const char* ext : {".eps", ".pdf", ".png"}) {
+        SCOPED_TRACE(ext);
+        const std::string written = ReadFile(fDir + "/w" + ext);
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written, ReadFile(fDir + "/c" + ext));
+    }
+}
+
+TEST_F(DocumentWindow, RecentFilesAreKeptForTheNextWindow)
+{
+    WriteFile(fDir + "/a.json", kLayered);
+    const std::string sticker = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
+    ProgramResult first = Open(fDir + "/a.json", "open " + sticker + "\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    // A window with no document: the file opened last is the first of File > Open Recent.
+    WriteFile(fDir + "/script.txt", "menu File>Open Recent>" + sticker + "\nsave " + fDir + "/reopened.json\n");
+    ProgramResult second = RunProgram({ZVHOST, "open", "--script", fDir + "/script.txt"}, fEnv);
+    ASSERT_EQ(second.status, 0) << second.err;
+    ProgramResult saved = RunProgram({ZVHOST, "convert", sticker, fDir + "/sticker.json"}, fEnv);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(ReadFile(fDir + "/reopened.json"), ReadFile(fDir + "/sticker.json"));
 }
 
 TEST_F(DocumentWindow, AStepThatCannotBeTakenStopsTheScriptWithItsLine)
