@@ -36,11 +36,14 @@ void GuiInteraction::Progress(const std::string& caption, int current, int max)
     if (fProgress && fProgress->GetRange() != max) fProgress.reset();
     if (!fProgress) {
         fCancelled = false;
-        // No auto-hide: the window stays until the command ends its progress (at 100 % too).
+        // Hidden at the last step: without that, the window would wait there for a person to close it.
         fProgress = std::make_unique<wxProgressDialog>(kCaption, wxString::FromUTF8(caption), max, ActiveTopWindow(),
-                                                       wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+                                                       wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME |
+                                                           wxPD_AUTO_HIDE);
     }
     if (!fProgress->Update(value, wxString::FromUTF8(caption))) fCancelled = true;
+    // A finished window takes no more steps; a later step opens a new one.
+    if (value >= max) fProgress.reset();
 }
 
 void GuiInteraction::EndProgress()
