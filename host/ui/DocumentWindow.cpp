@@ -102,9 +102,11 @@ DocumentWindow::DocumentWindow(Host& host)
         e.Skip();
     });
     fCanvas->onStatus = [this](const std::string& text) { SetStatus(text); };
+    fCanvas->onZoom = [this] { SetStatusText(wxString::Format("%.0f %%", fCanvas->Zoom() * 100), 1); };
     UseDocumentPlates();
     ResetHistory();
     ShowDocument();
+    if (Document* doc = fHost.CurrentDocument()) SetStatus("Opened " + doc->path);
     fHost.onMessageEnded = [this] {
         if (fRunningItem || fCheckPending) return;
         fCheckPending = true;
@@ -371,7 +373,7 @@ void DocumentWindow::OnMenu(wxCommandEvent& event)
             ReplaceSelection(*doc, chosen);
             Settle();
             fCanvas->DocumentChanged();
-            SetStatus(std::to_string(chosen.size()) + " objects selected");
+            SetStatus(chosen.empty() ? std::string("Nothing selected") : std::to_string(chosen.size()) + " objects selected");
         }
         return;
     case wxID_ZOOM_IN: fCanvas->ZoomIn(); break;
@@ -380,7 +382,6 @@ void DocumentWindow::OnMenu(wxCommandEvent& event)
     case wxID_ZOOM_FIT: fCanvas->Fit(); break;
     default: event.Skip(); return;
     }
-    SetStatusText(wxString::Format("%.0f %%", fCanvas->Zoom() * 100), 1);
 }
 
 // ---- plug-in commands
@@ -559,7 +560,6 @@ void DocumentWindow::ShowDocument()
     SetTitle(wxString::FromUTF8(title + " - zvhost"));
     UpdatePlatesMenu();
     UpdatePluginItems();
-    SetStatusText(wxString::Format("%.0f %%", fCanvas->Zoom() * 100), 1);
 }
 
 // ---- files

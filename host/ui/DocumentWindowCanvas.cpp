@@ -146,6 +146,7 @@ void DocumentCanvas::SetZoom(double pixelsPerPoint)
     fZoom = std::clamp(pixelsPerPoint, kMinZoom, kMaxZoom);
     UpdateVirtualSize();
     Refresh();
+    if (onZoom) onZoom();
 }
 
 void DocumentCanvas::Fit()

@@ -49,6 +49,8 @@ public:
         fPlatesOnly = platesOnly;
         fDrawnGeneration = 0;
     }
+    // Called after the zoom changed (the status bar shows it).
+    std::function<void()> onZoom;
     // What went wrong making plates while painting, for the status bar.
     std::function<void(const std::string&)> onStatus;
     // The first object, front to back, of a visible unlocked layer whose painted area holds the

@@ -35,7 +35,7 @@ bool Number(const std::string& text, double& value)
 int WordsOf(const std::string& verb)
 {
     if (verb == "menu") return -1;
-    if (verb == "click") return 2;
+    if (verb == "click" || verb == "size") return 2;
     if (verb == "zoom" || verb == "panel" || verb == "open" || verb == "save" || verb == "export" || verb == "canvas" || verb == "window")
         return 1;
     if (verb == "fit") return 0;
@@ -74,6 +74,14 @@ std::string RunStep(DocumentWindow& window, const WindowStep& step)
         if (!Number(w[0], percent) || percent <= 0) return "zoom takes a percentage above 0, not " + w[0];
         window.Canvas().SetZoom(percent / 100);
         window.Canvas().Scroll(0, 0);
+        return {};
+    }
+    if (step.verb == "size") {
+        double width = 0, height = 0;
+        if (!Number(w[0], width) || !Number(w[1], height) || width < 200 || height < 150 || width > 4000 || height > 4000)
+            return "size takes the window's width and height in pixels, from 200 × 150 to 4000 × 4000";
+        window.SetSize((int)width, (int)height);
+        window.Layout();
         return {};
     }
     if (step.verb == "panel") {

@@ -10,6 +10,7 @@
 //   click X Y                       click the canvas at the page point (X, Y) in points
 //   panel BUTTON                    press a button of the panel on the screen (the launcher's)
 //   zoom PERCENT | fit              the canvas's zoom (100: one pixel a point)
+//   size WIDTH HEIGHT               the window's size in pixels
 //   open FILE | save FILE.json | export FILE.eps|.pdf|.png
 //   canvas FILE.png                 the canvas's picture, as the toolkit draws it
 //   window FILE.png                 the whole window's picture
