@@ -106,7 +106,7 @@ DocumentWindow::DocumentWindow(Host& host)
     UseDocumentPlates();
     ResetHistory();
     ShowDocument();
-    if (Document* doc = fHost.CurrentDocument()) SetStatus("Opened " + doc->path);
+    if (Document* doc = fHost.CurrentDocument()) SetStatus("Opened " + BaseName(doc->path));
     fHost.onMessageEnded = [this] {
         if (fRunningItem || fCheckPending) return;
         fCheckPending = true;
