@@ -66,7 +66,15 @@ int OpenCommand(const CommandLine& cl)
     }
     std::unique_ptr<Document> doc;
     std::vector<std::string> importWarnings;
-    if (!cl.args.empty()) {
+    // An EPS file is no document: the window shows it as its plates.
+    std::string platesFile;
+    if (!cl.args.empty() && (LowerExtension(cl.args[0]) == ".eps" || LowerExtension(cl.args[0]) == ".ps")) {
+        platesFile = cl.args[0];
+        if (!cl.select.empty()) {
+            std::fprintf(stderr, "zvhost: --select chooses art of a document; %s is shown as plates\n", platesFile.c_str());
+            return 2;
+        }
+    } else if (!cl.args.empty()) {
         doc = ReadCommandDocument(cl.args[0], &importWarnings);
         if (!doc) return 2;
         if (HostError err = ApplySelectOptions(*doc, cl.select)) {
@@ -101,6 +109,13 @@ int OpenCommand(const CommandLine& cl)
     window->onClosed = [] { wxTheApp->ExitMainLoop(); };
     window->Show();
     window->Canvas().Fit();
+    if (!platesFile.empty())
+        if (HostError err = window->OpenFile(platesFile)) {
+            ReportError(err);
+            window->askBeforeClosing = false;
+            window->Close(true);
+            return FinishCommand(host, cl, 2);
+        }
     std::string scriptError;
     if (cl.script)
         RunWindowScript(*window, std::move(windowSteps), *cl.script,

@@ -506,7 +506,7 @@ void DocumentWindow::Changed(const std::string& what)
     ShowDocument();
 }
 
-HostError DocumentWindow::Restore(const std::string& state)
+HostError DocumentWindow::RestoreState(const std::string& state)
 {
     Document* current = fHost.CurrentDocument();
     const std::string path = current ? current->path : std::string();
@@ -525,7 +525,7 @@ void DocumentWindow::Undo()
     const std::string what = fHistory.UndoName();
     const std::string* state = fHistory.Undo();
     if (!state) return;
-    if (HostError error = Restore(*state)) {
+    if (HostError error = RestoreState(*state)) {
         fHistory.Redo();
         return Fail(error);
     }
@@ -538,7 +538,7 @@ void DocumentWindow::Redo()
     Settle();
     const std::string* state = fHistory.Redo();
     if (!state) return;
-    if (HostError error = Restore(*state)) {
+    if (HostError error = RestoreState(*state)) {
         fHistory.Undo();
         return Fail(error);
     }

@@ -78,7 +78,7 @@ private:
     void Undo();
     void Redo();
     // Puts a state of the history in place of the current document.
-    HostError Restore(const std::string& state);
+    HostError RestoreState(const std::string& state);
     // After the document changed (`what` names the change): a new history step, the canvas, the
     // layers, the title and the Edit menu follow.
     void Changed(const std::string& what);
