@@ -146,7 +146,7 @@ void DocumentWindow::BuildMenus()
     auto* file = new wxMenu;
     file->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open a native document (.json), SVG drawing or PDF file");
     fRecentMenu = new wxMenu;
-    file->AppendSubMenu(fRecentMenu, "Open &Recent");
+    fRecentItem = file->AppendSubMenu(fRecentMenu, "Open &Recent");
     file->AppendSeparator();
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...\tCtrl+Shift+S", "Save as a native document (.json)");
@@ -697,6 +697,7 @@ void DocumentWindow::UpdateRecentMenu()
     while (fRecentMenu->GetMenuItemCount() > 0) fRecentMenu->Destroy(fRecentMenu->FindItemByPosition(0));
     std::vector<std::string> files = RecentFiles();
     for (size_t i = 0; i < files.size(); ++i) fRecentMenu->Append(wxID_FILE1 + (int)i, MenuLabel(files[i]));
+    fRecentItem->Enable(!files.empty());
 }
 
 // ---- status
@@ -718,6 +719,8 @@ void DocumentWindow::OnClose(wxCloseEvent& event)
                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (ask.ShowModal() != wxID_YES) return event.Veto();
     }
+    // The plug-ins' shut-down messages come after the window has gone.
+    fHost.onMessageEnded = nullptr;
     Destroy();
     if (onClosed) onClosed();
 }

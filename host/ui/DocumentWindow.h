@@ -109,6 +109,7 @@ private:
     LayerPanel* fLayers = nullptr;
     wxSplitterWindow* fSplitter = nullptr;
     wxMenu* fRecentMenu = nullptr;
+    wxMenuItem* fRecentItem = nullptr;  // File > Open Recent, disabled while the list is empty
     wxMenu* fEditMenu = nullptr;
     wxMenu* fPlatesMenu = nullptr;
     std::vector<std::string> fPlateNames;  // the Plates menu's items after Composite

@@ -220,11 +220,17 @@ TEST_F(DocumentWindow, ExportsAreTheFilesConvertAndRenderWrite)
     ASSERT_EQ(RunProgram({ZVHOST, "convert", doc, fDir + "/c.eps"}, fEnv).status, 0);
     ASSERT_EQ(RunProgram({ZVHOST, "convert", doc, fDir + "/c.pdf"}, fEnv).status, 0);
     ASSERT_EQ(RunProgram({ZVHOST, "render", doc, "-o", fDir + "/c.png"}, fEnv).status, 0);
+    // The same bytes, but for the EPS header's time of writing.
+    auto undated = [](std::string text) {
+        size_t at = text.find("%%CreationDate:");
+        if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+        return text;
+    };
     for (const char* ext : {".eps", ".pdf", ".png"}) {
         SCOPED_TRACE(ext);
         const std::string written = ReadFile(fDir + "/w" + ext);
         EXPECT_FALSE(written.empty());
-        EXPECT_EQ(written, ReadFile(fDir + "/c" + ext));
+        EXPECT_EQ(undated(written), undated(ReadFile(fDir + "/c" + ext)));
     }
 }
 
