@@ -276,6 +276,9 @@ wxMenu* DocumentWindow::PluginGroupMenu(const std::string& groupName)
 void DocumentWindow::UpdatePluginItems()
 {
     wxMenuBar* bar = GetMenuBar();
+    // The plug-ins answer in messages of their own, which change no document: no look after them.
+    const bool wasRunning = fRunningItem;
+    fRunningItem = true;
     for (const auto& [id, item] : fPluginItems) {
         fHost.UpdateMenuItem(item);
         if (wxMenuItem* entry = bar->FindItem(id)) {
@@ -283,6 +286,7 @@ void DocumentWindow::UpdatePluginItems()
             entry->SetItemLabel(MenuLabel(item->text.as_UTF8()));
         }
     }
+    fRunningItem = wasRunning;
     bar->Enable(wxID_UNDO, fHistory.CanUndo());
     bar->Enable(wxID_REDO, fHistory.CanRedo());
     bar->SetLabel(wxID_UNDO, fHistory.CanUndo() ? MenuLabel("Undo " + fHistory.UndoName()) + "\tCtrl+Z" : "&Undo\tCtrl+Z");
@@ -389,7 +393,6 @@ void DocumentWindow::OnMenu(wxCommandEvent& event)
 void DocumentWindow::RunPluginItem(AIMenuItemHandle item)
 {
     const std::string name = item->text.as_UTF8();
-    Settle();
     const size_t filesBefore = fHost.GetTranscript().FilesWritten().size();
     const size_t alertsBefore = fHost.GetTranscript().ErrorAlertCount();
     fHost.GetTranscript().AddNote("command", item->keyName);
@@ -496,6 +499,9 @@ void DocumentWindow::ResetHistory()
 void DocumentWindow::Settle()
 {
     // Selecting is no step of its own, but an undo comes back to the selection a command saw.
+    // Every change is recorded as it is made (a step by Changed, the selection here, a panel's
+    // command by CheckAfterMessage), so the current state is always the document as it stands
+    // between commands, and a command or an undo needs no look of its own first.
     std::string text = CurrentText();
     if (fHistory.Current() && text != *fHistory.Current()) fHistory.Amend(std::move(text));
 }
@@ -515,13 +521,16 @@ HostError DocumentWindow::RestoreState(const std::string& state)
     if (!doc) return error;
     doc->path = path;
     if (current) doc->fileFormat = current->fileFormat;
+    // The plug-ins hear of the document being opened in a message that is the window's own.
+    const bool wasRunning = fRunningItem;
+    fRunningItem = true;
     fHost.SetCurrentDocument(std::move(doc));
+    fRunningItem = wasRunning;
     return {};
 }
 
 void DocumentWindow::Undo()
 {
-    Settle();
     const std::string what = fHistory.UndoName();
     const std::string* state = fHistory.Undo();
     if (!state) return;
@@ -535,7 +544,6 @@ void DocumentWindow::Undo()
 
 void DocumentWindow::Redo()
 {
-    Settle();
     const std::string* state = fHistory.Redo();
     if (!state) return;
     if (HostError error = RestoreState(*state)) {
@@ -607,7 +615,7 @@ HostError DocumentWindow::SaveAs(const std::string& path)
     if (HostError error = WriteNativeDocument(*doc, path)) return error;
     doc->Set(doc->path, path);
     fSavedText = CurrentText();
-    Settle();
+    if (fHistory.Current() && *fHistory.Current() != fSavedText) fHistory.Amend(fSavedText);
     ShowDocument();
     RememberRecent(path);
     SetStatus("Saved " + path);

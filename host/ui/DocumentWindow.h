@@ -117,7 +117,7 @@ private:
     DocumentHistory fHistory;
     std::string fSavedText;  // the document's text when it was last opened or saved
     std::map<int, AIMenuItemHandle> fPluginItems;  // menu identifier → plug-in item
-    bool fRunningItem = false;   // a plug-in item chosen in the window is running
+    bool fRunningItem = false;   // the window's own message to a plug-in is running (an item, an update)
     bool fCheckPending = false;  // a look at the document after a message is due
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -293,9 +294,15 @@ HostError DocumentCanvas::SavePicture(const std::string& pngPath)
 {
     // The drawing area alone (the window's widget holds the scroll bars too), drawn by the
     // toolkit into memory as it draws it on the screen.
-    Update();
     GtkWidget* widget = GetConnectWidget();
     if (!widget || !gtk_widget_get_realized(widget)) return {ErrorKind::NotFound, "the canvas is not on the screen"};
+    // A new zoom changes the scroll bars: the toolkit lays the window out again (in its frame
+    // clock's layout phase) before the drawing is taken.
+    for (int i = 0; i < 10; ++i) {
+        if (wxTheApp) wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    Update();
     const wxSize client = GetClientSize();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.x, client.y);
     cairo_t* cr = cairo_create(surface);
