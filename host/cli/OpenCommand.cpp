@@ -46,6 +46,10 @@ int OpenCommand(const CommandLine& cl)
         std::fprintf(stderr, "zvhost: open takes at most one document: zvhost open [DOC]\n");
         return 2;
     }
+    if (cl.save) {
+        std::fprintf(stderr, "zvhost: open saves through the window (File > Save, or a script's save step), not --save\n");
+        return 2;
+    }
     std::vector<WindowStep> windowSteps;
     if (cl.script) {
         std::string text;
