@@ -259,9 +259,12 @@ void DocumentWindow::ShowDocument()
 
 // ---- status
 
-void DocumentWindow::SetStatus(const std::string& text) { SetStatusText(wxString::FromUTF8(text), 0); }
-
-std::string DocumentWindow::StatusText() const { return std::string(GetStatusBar()->GetStatusText(0).utf8_str()); }
+void DocumentWindow::SetStatus(const std::string& text)
+{
+    SetStatusText(wxString::FromUTF8(text), 0);
+    // The transcript keeps the last message, for a script's run to show what a person saw.
+    fHost.GetTranscript().AddNote("windowStatus", text);
+}
 
 void DocumentWindow::Fail(const HostError& error)
 {

@@ -54,8 +54,6 @@ public:
     DocumentCanvas& Canvas() { return *fCanvas; }
     LayerPanel& Layers() { return *fLayers; }
     const DocumentHistory& History() const { return fHistory; }
-    // The status bar's message.
-    std::string StatusText() const;
 
     // Called once the window is closed.
     std::function<void()> onClosed;

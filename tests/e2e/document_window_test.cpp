@@ -212,6 +212,19 @@ TEST_F(DocumentWindow, PluginCommandsAreUndoneAndRedoneExactly)
     }
 }
 
+TEST_F(DocumentWindow, TheStatusBarSaysWhatACommandWroteWhere)
+{
+    // EPS Output from the menu, its save dialog answered with --output: one file, named there.
+    const std::string doc = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
+    ProgramResult r = Open(doc, "menu Plug-ins>Export Document>Zelvane>EPS Output\n",
+                           {"--output", fDir + "/out.eps", "--transcript", fDir + "/t.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json t = json::parse(ReadFile(fDir + "/t.json"));
+    ASSERT_EQ(t["filesWritten"].size(), 1u) << t.dump();
+    EXPECT_EQ(t["filesWritten"][0], fDir + "/out.eps");
+    EXPECT_EQ(t["windowStatus"], "EPS Output: wrote " + fDir + "/out.eps");
+}
+
 TEST_F(DocumentWindow, ExportsAreTheFilesConvertAndRenderWrite)
 {
     const std::string doc = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
