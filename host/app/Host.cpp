@@ -497,6 +497,7 @@ void Host::LeaveMessage(ASErr result)
     ending.swap(fMessageTransactions);
     for (Document* d : ending)
         if (IsOpen(d)) d->EndTransaction();
+    if (onMessageEnded) onMessageEnded();
 }
 
 HostError Host::WriteOutputFile(const std::string& path, const std::string& contents)

@@ -137,6 +137,10 @@ public:
     void EnterMessage();
     void LeaveMessage(ASErr result = kNoErr);
     bool InMessage() const { return fMessageDepth > 0; }
+    // Called when an outermost message has ended (its transactions closed, its files placed or
+    // discarded): a window that shows the document looks at it again. Panel buttons run commands
+    // in messages of their own, which no menu choice of the window starts.
+    std::function<void()> onMessageEnded;
 
     // --- output files
     // The files written during a message are one job (FileJob): when the outermost message ends

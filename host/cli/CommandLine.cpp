@@ -16,6 +16,9 @@ const char* UsageText()
     return "usage: zvhost [options] COMMAND ...\n"
            "\n"
            "  zvhost run DOC COMMAND [options]   run one plug-in command on a document\n"
+           "  zvhost open [DOC]                  the document window (needs a display; `zvhost` alone opens it\n"
+           "                                     when started from a terminal at a display); an EPS file\n"
+           "                                     opens as its plates; --script FILE drives it with window steps\n"
            "  zvhost menus                       list the plug-ins' menu items (internal name, group, text)\n"
            "  zvhost render DOC -o OUT.png       draw a document (or an EPS/PDF the host wrote) as a PNG;\n"
            "                                     --dpi N or --width PX set its size\n"
@@ -42,6 +45,13 @@ const char* UsageText()
            "  --set ITEM=VALUE       dialog robot: set a dialog item (in order with --press)\n"
            "  --press ITEM           dialog robot: press a dialog item\n"
            "  --snapshot FILE.png    dialog robot: a picture of the open dialog (in order with --press)\n"
+           "  --script FILE          open: window steps, one a line, then the window closes:\n"
+           "                         menu MENU>ITEM[>ITEM]; layer ROW show|lock|print on|off;\n"
+           "                         layer ROW select; click X Y (page points); panel BUTTON (a button\n"
+           "                         of the panel on the screen); zoom PERCENT; fit; size WIDTH HEIGHT;\n"
+           "                         open FILE; save FILE.json; export FILE.eps|.pdf|.png;\n"
+           "                         canvas FILE.png; window FILE.png. --set, --press, --output,\n"
+           "                         --folder and --answer answer what the steps' commands ask\n"
            "  --locale ll_CC         the host's language (default: from LC_ALL, LC_MESSAGES, LANG)\n"
            "  --save OUT             saves the document after the command: OUT.svg as an Inkscape SVG,\n"
            "                         any other name (OUT.json) in the native format\n"
@@ -116,6 +126,7 @@ HostError ParseCommandLine(int argc, const char* const* argv, CommandLine& out)
         else if (a == "--transcript") err = need("--transcript", out.transcript);
         else if (a == "--locale") err = need("--locale", out.locale);
         else if (a == "--plugins") err = need("--plugins", out.plugins);
+        else if (a == "--script") err = need("--script", out.script);
         else if (a == "--snapshot") {
             err = need("--snapshot", out.snapshot);
             // In a run, a picture of the dialog open at that point, in order with --set and --press.

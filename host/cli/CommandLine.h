@@ -10,9 +10,9 @@
 namespace zvhost {
 
 struct CommandLine {
-    std::string subcommand;          // run, menus, render, convert, dialogs, help
+    std::string subcommand;          // run, open, menus, render, convert, dialogs, help
     std::vector<std::string> args;   // positional arguments after the subcommand
-    std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut, snapshot;
+    std::optional<std::string> output, folder, save, transcript, locale, plugins, renderOut, snapshot, script;
     std::optional<bool> answer;
     std::optional<std::pair<int, int>> hostVersion;
     std::optional<long> failCall;    // the host call made to fail (--fail-call, $ZVHOST_FAIL_CALL)

@@ -6,6 +6,8 @@ namespace zvhost {
 
 int MenusCommand(const CommandLine& cl);
 int RunCommand(const CommandLine& cl);
+// zvhost open [DOC] [--script FILE]: the document window.
+int OpenCommand(const CommandLine& cl);
 // zvhost dialogs --snapshot DIR: a PNG picture of every dialog layout of the plug-ins.
 int DialogsCommand(const CommandLine& cl);
 
@@ -38,5 +40,14 @@ std::string LowerExtension(const std::string& path);
 // answering from the command line: only with a display, a terminal on standard input, and none of
 // --output, --folder, --answer, --set, --press given.
 bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinIsTerminal);
+// Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY).
+bool DisplayNamedInEnvironment();
+
+class DialogRobot;
+class Host;
+// After a command the dialog robot drove: steps the dialogs did not use, a step that failed, a
+// dialog the robot had to cancel, each said on stderr and in the transcript. Returns the exit
+// status the run ends with.
+int FinishDialogScript(const DialogRobot& robot, Host& host, int status);
 
 }  // namespace zvhost

@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,8 +16,8 @@
 #include "cli/HostSetup.h"
 #include "formats/NativeDocument.h"
 #include "formats/PngRender.h"
+#include "formats/Separation.h"
 
-extern char** environ;
 
 namespace zvhost {
 
@@ -47,14 +44,6 @@ HostError RenderThroughGhostscript(const std::string& gs, const std::string& in,
     int fd = mkstemp(&tmp[0]);
     if (fd < 0) return HostError{ErrorKind::Io, "cannot write " + out + ": " + std::strerror(errno)};
     ::close(fd);
-    char logName[] = "/tmp/zvhost-gs-XXXXXX";
-    int logFd = mkstemp(logName);
-    if (logFd < 0) {
-        HostError error{ErrorKind::Io, std::string("cannot run gs: ") + std::strerror(errno)};
-        ::unlink(tmp.c_str());
-        return error;
-    }
-
     // gs reads '%' in an output file name as a page number format: double it.
     std::string outArg = "-sOutputFile=";
     for (char c : tmp) {
@@ -63,42 +52,20 @@ HostError RenderThroughGhostscript(const std::string& gs, const std::string& in,
     }
     char res[64];
     std::snprintf(res, sizeof res, "-r%g", dpi);
-    std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", res,
+    std::vector<std::string> args = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", res,
                                      "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-dFirstPage=1", "-dLastPage=1",
                                      outArg};
     if (eps) args.push_back("-dEPSCrop");
     // A file name that starts with '-' would be read as an option.
     args.push_back(in[0] == '-' ? "./" + in : in);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, logFd, 1);
-    posix_spawn_file_actions_adddup2(&fa, logFd, 2);
-    pid_t pid;
-    int spawned = posix_spawn(&pid, gs.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(logFd);
-    int status = 0;
-    if (spawned == 0) {
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    std::string log;
-    if (!ReadWholeFile(logName, log, nullptr)) log.clear();  // Ghostscript's own words are a bonus
-    ::unlink(logName);
+    HostError run = RunGhostscript(gs, args);
     struct stat st {};
     bool made = ::stat(tmp.c_str(), &st) == 0 && st.st_size > 0;
-    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !made) {
+    if (run || !made) {
         ::unlink(tmp.c_str());
-        while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
-        if (log.size() > 2000) log = log.substr(0, 2000) + " ...";
-        if (spawned != 0) return HostError{ErrorKind::Io, "cannot run " + gs + ": " + std::strerror(spawned)};
+        if (run.kind == ErrorKind::Io && run) return run;
         return HostError{ErrorKind::BadInput,
-                         "Ghostscript could not read " + in + (log.empty() ? std::string() : ":\n" + log)};
+                         "Ghostscript could not read " + in + (run.message.empty() ? "" : ":\n" + run.message)};
     }
     ::chmod(tmp.c_str(), 0644);
     if (::rename(tmp.c_str(), out.c_str()) != 0) {

@@ -23,7 +23,6 @@ constexpr int kTaperButton = 15;
 
 }  // namespace
 
-namespace {
 bool DisplayNamedInEnvironment()
 {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -33,8 +32,6 @@ bool DisplayNamedInEnvironment()
     return false;
 }
 
-// After the command: steps the dialogs did not use, a step that failed, a dialog the robot had to
-// cancel. Returns the run's exit status.
 int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
 {
     Transcript& transcript = host.GetTranscript();
@@ -70,7 +67,6 @@ int FinishDialogScript(const DialogRobot& robot, Host& host, int status)
     }
     return status;
 }
-}  // namespace
 
 bool RunUsesGuiInteraction(const CommandLine& cl, bool displayNamed, bool stdinIsTerminal)
 {

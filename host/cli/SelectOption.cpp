@@ -2,27 +2,11 @@
 
 #include <vector>
 
+#include "model/Selection.h"
+
 namespace zvhost {
 
 namespace {
-
-bool Selectable(const ArtObject* art) { return (art->attributes & (kArtLocked | kArtHidden)) == 0; }
-bool SelectableLayer(const Layer* layer) { return layer->visible && layer->editable; }
-
-// Every object of `top` and below that a person could select, the selectable containers entered.
-// The walk keeps its own stack: art nests as deep as a document says.
-void CollectSelectable(ArtObject* top, std::vector<ArtObject*>& out)
-{
-    std::vector<ArtObject*> stack{top};
-    while (!stack.empty()) {
-        ArtObject* art = stack.back();
-        stack.pop_back();
-        if (!Selectable(art)) continue;
-        out.push_back(art);
-        if (art->IsContainer())
-            for (ArtObject* child = art->lastChild; child; child = child->prev) stack.push_back(child);
-    }
-}
 
 // Objects named `name`, at any depth of a selectable layer.
 void CollectNamed(const Document& doc, const std::string& name, std::vector<ArtObject*>& found, bool& any)
@@ -57,19 +41,14 @@ HostError ApplySelectOptions(Document& doc, const std::vector<std::string>& spec
     for (const std::string& spec : specs) {
         std::vector<ArtObject*> found;
         if (spec == "all") {
-            for (Layer* layer : doc.Layers())
-                if (SelectableLayer(layer))
-                    for (ArtObject* child = layer->group->firstChild; child; child = child->next)
-                        CollectSelectable(child, found);
+            for (Layer* layer : doc.Layers()) CollectLayerSelectable(layer, found);
         } else if (spec.rfind("layer:", 0) == 0) {
             const std::string title = spec.substr(6);
             bool any = false;
             for (Layer* layer : doc.Layers()) {
                 if (layer->title != title) continue;
                 any = true;
-                if (SelectableLayer(layer))
-                    for (ArtObject* child = layer->group->firstChild; child; child = child->next)
-                        CollectSelectable(child, found);
+                CollectLayerSelectable(layer, found);
             }
             if (!any) return Refuse(spec, "the document has no layer titled \"" + title + "\"");
         } else if (spec.rfind("name:", 0) == 0) {
@@ -85,16 +64,7 @@ HostError ApplySelectOptions(Document& doc, const std::vector<std::string>& spec
     }
 
     // Nothing is changed until every spec has been found.
-    for (Layer* layer : doc.Layers()) {
-        std::vector<ArtObject*> stack{layer->group};
-        while (!stack.empty()) {
-            ArtObject* art = stack.back();
-            stack.pop_back();
-            if (art->attributes & kArtSelected) doc.SetAttributes(art, kArtSelected, 0);
-            for (ArtObject* child = art->firstChild; child; child = child->next) stack.push_back(child);
-        }
-    }
-    for (ArtObject* art : chosen) doc.SetAttributes(art, kArtSelected, kArtSelected);
+    ReplaceSelection(doc, chosen);
     return {};
 }
 

@@ -1,6 +1,7 @@
 // zvhost: the stand-in host application on the command line.
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
@@ -22,12 +23,20 @@ int main(int argc, char** argv)
         std::printf("zvhost %s\n", ZV_HOST_VERSION);
         return 0;
     }
+    // zvhost alone, for a person at a display: the document window.
+    if (cl.subcommand.empty() && !cl.help && cl.args.empty() && DisplayNamedInEnvironment() && isatty(0))
+        return OpenCommand(cl);
     if (cl.help || cl.subcommand.empty() || cl.subcommand == "help") {
         std::fputs(UsageText(), cl.help || cl.subcommand == "help" ? stdout : stderr);
         return cl.help || cl.subcommand == "help" ? 0 : 2;
     }
+    if (cl.script && cl.subcommand != "open") {
+        std::fprintf(stderr, "zvhost: --script is an option of open only\n");
+        return 2;
+    }
     if (cl.subcommand == "menus") return MenusCommand(cl);
     if (cl.subcommand == "run") return RunCommand(cl);
+    if (cl.subcommand == "open") return OpenCommand(cl);
     if (cl.subcommand == "dialogs") return DialogsCommand(cl);
     if (renderOptions.given && cl.subcommand != "render") {
         std::fprintf(stderr, "zvhost: --dpi and --width are options of render only\n");

@@ -106,6 +106,58 @@ AIRealRect RenderArea(const Document& doc)
     return area.empty ? AIRealRect{0, 0, 0, 0} : area.Rect();
 }
 
+HostError DrawPicturePart(const Document& doc, double pixelsPerPoint, int x, int y, cairo_surface_t* target)
+{
+    AIRealRect area = RenderArea(doc);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double wPt = area.right - area.left, hPt = area.top - area.bottom;
+    if (!(wPt > 0) || !(hPt > 0) || !(pixelsPerPoint > 0) || width <= 0 || height <= 0) return {};
+    // Only the part of the target that lies on the picture is drawn.
+    const int pictureW = std::max(1, (int)std::ceil(wPt * pixelsPerPoint - 1e-9));
+    const int pictureH = std::max(1, (int)std::ceil(hPt * pixelsPerPoint - 1e-9));
+    const int w = std::min(width, pictureW - x), h = std::min(height, pictureH - y);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0) return {};
+
+    ArtPainterOptions painterOptions;
+    painterOptions.top = area.top;
+    painterOptions.pixelsPerPoint = pixelsPerPoint;
+    ArtPainter painter(doc, painterOptions);
+    PaintWalkOptions walk;
+    walk.printedOnly = false;
+    PaintDocument(doc, walk, painter.Sink());
+
+    // As RenderPng: the art on its own transparent layer, then laid over the checkerboard, both
+    // in the picture's pixel grid so the squares fall where the file's do.
+    cairo_surface_t* artSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_set_device_offset(artSurface, -x, -y);
+    cairo_t* cr = cairo_create(artSurface);
+    cairo_scale(cr, pixelsPerPoint, -pixelsPerPoint);
+    cairo_translate(cr, -area.left, -area.top);
+    bool imagesOk = painter.Draw(cr, y, y + h - 1);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+
+    cairo_surface_set_device_offset(target, -x, -y);
+    cr = cairo_create(target);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_pattern_t* checker = Checkerboard();
+    cairo_set_source(cr, checker);
+    cairo_paint(cr);
+    cairo_pattern_destroy(checker);
+    cairo_set_source_surface(cr, artSurface, 0, 0);
+    cairo_paint(cr);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_set_device_offset(target, 0, 0);
+    cairo_surface_destroy(artSurface);
+    cairo_surface_flush(target);
+    if (!imagesOk) return painter.FirstImageError();
+    if (status != CAIRO_STATUS_SUCCESS)
+        return HostError{ErrorKind::Io, std::string("drawing failed: ") + cairo_status_to_string(status)};
+    return {};
+}
+
 HostError RenderPng(const Document& doc, const std::string& path, const RenderOptions& options)
 {
     const std::string context = "cannot render " + path + ": ";

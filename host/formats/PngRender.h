@@ -19,6 +19,8 @@
 // squares of #999999 and #b3b3b3) rather than white: white ink (a white underlay, a "RawWhite"
 // plate) must stay visible, and so must black.
 #pragma once
+#include <cairo.h>
+
 #include <string>
 
 #include "base/HostError.h"
@@ -40,5 +42,11 @@ HostError RenderPng(const Document& doc, const std::string& path, const RenderOp
 
 // The area RenderPng draws, in points (empty when the document has no artboard and no art).
 AIRealRect RenderArea(const Document& doc);
+
+// Part of the picture RenderPng makes at `pixelsPerPoint` (dpi / 72), for a window that shows the
+// document: the picture's pixels from column `x`, row `y` on, as many as `target` (an ARGB32 image
+// surface) holds, drawn the same way (the art over the checkerboard). Pixels beyond the picture
+// are left as they were. Fails when an image of the document cannot be decoded.
+HostError DrawPicturePart(const Document& doc, double pixelsPerPoint, int x, int y, cairo_surface_t* target);
 
 }  // namespace zvhost

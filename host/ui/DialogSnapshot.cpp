@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
+
+#include "base/AtomicFile.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -11,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 #include <wx/utils.h>
@@ -99,11 +103,21 @@ HostError SaveDialogPicture(wxTopLevelWindow* dialog, const std::string& pngPath
     wxImage picture(body.GetWidth(), bar.GetHeight() + body.GetHeight(), false);
     picture.Paste(bar, 0, 0);
     picture.Paste(body, 0, bar.GetHeight());
+    return SaveImagePng(picture, pngPath);
+}
+
+HostError SaveImagePng(const wxImage& image, const std::string& pngPath)
+{
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxLogNull quiet;  // the failure is reported below, with the file's name
-    if (!picture.SaveFile(wxString::FromUTF8(pngPath.c_str()), wxBITMAP_TYPE_PNG))
-        return HostError{ErrorKind::Io, "cannot write the picture " + pngPath};
-    return {};
+    wxMemoryOutputStream encoded;
+    {
+        wxLogNull quiet;  // the failure is reported below, with the file's name
+        if (!image.SaveFile(encoded, wxBITMAP_TYPE_PNG))
+            return HostError{ErrorKind::Io, "cannot encode the picture " + pngPath};
+    }
+    std::string bytes(encoded.GetLength(), '\0');
+    encoded.CopyTo(&bytes[0], bytes.size());
+    return WriteFileAtomically(pngPath, bytes);
 }
 
 }  // namespace zvhost

@@ -4,6 +4,7 @@
 
 #include "base/HostError.h"
 
+class wxImage;
 class wxTopLevelWindow;
 
 namespace zvhost {
@@ -12,5 +13,7 @@ namespace zvhost {
 // a title bar showing the dialog's caption (the window manager's frame is not part of the
 // window). A failure's message names the file.
 HostError SaveDialogPicture(wxTopLevelWindow* dialog, const std::string& pngPath);
+// A picture encoded as PNG and written atomically. A failure's message names the file.
+HostError SaveImagePng(const wxImage& image, const std::string& pngPath);
 
 }  // namespace zvhost
