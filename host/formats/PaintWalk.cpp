@@ -1,5 +1,7 @@
 #include "formats/PaintWalk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "text/TextOutliner.h"
@@ -237,10 +239,53 @@ void BoundsTracker::AddBox(const Box& box)
     fBounds.Add(fClips.empty() ? box : box.Intersect(fClips.back()));
 }
 
+namespace {
+
+// How far a stroke of half width `half` can reach beyond its path's geometry: half the width all
+// round, projecting caps (their corners at half the width times the square root of 2), miter
+// tips (half the width times the miter limit). Not a number when it cannot be bounded cheaply.
+double StrokeReach(const AIStrokeStyle& st, double half)
+{
+    double factor = 1;
+    if (st.cap == kAIProjectingCap) factor = 1.5;
+    if (st.join == kAIMiterJoin) {
+        double limit = st.miterLimit < 1 ? 1 : st.miterLimit;
+        if (!(limit < 1e6)) return NAN;  // a miter limit that is not a number lets tips go far
+        factor = std::max(factor, limit);
+    }
+    return half * factor;
+}
+
+// Whether everything the outline's points enclose, grown by `reach`, lies inside `bounds`: the
+// curves stay inside their control points, so nothing the exact measure finds could then grow
+// the bounds. The margin (a millionth of the size of the numbers) is far wider than the rounding
+// of the exact measure; numbers that are not finite never pass.
+bool ReachesOnlyInside(const Outline& outline, double reach, const Box& bounds)
+{
+    if (bounds.empty || outline.pts.empty()) return false;
+    double left = outline.pts[0].h, right = left, bottom = outline.pts[0].v, top = bottom;
+    for (const AIRealPoint& p : outline.pts) {
+        left = std::min(left, p.h), right = std::max(right, p.h);
+        bottom = std::min(bottom, p.v), top = std::max(top, p.v);
+    }
+    double size = std::max(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(bottom), std::fabs(top)));
+    double margin = reach + 1e-6 * (reach + size + 1);
+    if (!std::isfinite(margin)) return false;
+    return left - margin >= bounds.left && right + margin <= bounds.right && bottom - margin >= bounds.bottom &&
+           top + margin <= bounds.top;
+}
+
+}  // namespace
+
 void BoundsTracker::AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m)
 {
     bool stroked = style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
-    AddBox(stroked ? StrokeBounds(outline, style.stroke, LengthScale(m)) : OutlineBounds(outline));
+    double scale = stroked ? LengthScale(m) : 0;
+    // Most paths of a large drawing lie inside what came before them: their exact extents
+    // (curve extrema, joins, caps) are then not needed.
+    double reach = stroked ? StrokeReach(style.stroke, std::fabs(style.stroke.width * scale) / 2) : 0;
+    if (ReachesOnlyInside(outline, reach, fBounds)) return;
+    AddBox(stroked ? StrokeBounds(outline, style.stroke, scale) : OutlineBounds(outline));
 }
 
 void BoundsTracker::PushClip(const Outline& clip)
