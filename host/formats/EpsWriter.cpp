@@ -434,12 +434,22 @@ private:
         if (c.k > 0) fPlates |= kPlateK;
     }
 
+    // Records what a plain colour puts down: its process plates, or its spot colour's place in
+    // the order of first use. False for a colour that is not plain.
+    bool UseColor(const AIColor& c, PlainColor& pc)
+    {
+        if (!ResolvePlainColor(c, pc)) return false;
+        if (pc.space == PlainColor::kSpot) SpotIndex(pc.spot);
+        else UseProcess(pc.inks);
+        return true;
+    }
+
     // The command that sets a plain colour (grey, CMYK, RGB, custom).
     std::string ColorCommand(const AIColor& c)
     {
         std::string s;
         PlainColor pc;
-        if (!ResolvePlainColor(c, pc)) return s;
+        if (!UseColor(c, pc)) return s;
         switch (pc.space) {
         case PlainColor::kGray:
             AppendNumber(s, pc.values[0]);
@@ -456,14 +466,18 @@ private:
         case PlainColor::kSpot:
             AppendNumber(s, pc.values[0]);
             s += " S" + std::to_string(SpotIndex(pc.spot));
-            return s;
+            break;
         }
-        UseProcess(pc.inks);
         return s;
     }
 
     void SetColor(const AIColor& c)
     {
+        if (Measuring()) {
+            PlainColor pc;
+            UseColor(c, pc);
+            return;
+        }
         std::string cmd = ColorCommand(c);
         GState& st = fStates.back();
         if (cmd == st.color) return;
@@ -482,6 +496,7 @@ private:
 
     void SetStrokeParameters(const AIStrokeStyle& s, double scale)
     {
+        if (Measuring()) return;
         AppendStrokeChanges(fBody, fStates.back().stroke, ResolveStroke(s, scale));
     }
 
@@ -555,6 +570,7 @@ private:
             }
         GradientColors colors = ClassifyGradient(stops);
         std::string space = ColorSpaceOf(colors);
+        if (Measuring()) return;  // the plates and spot colours are known
         GradientPlacement place = PlaceGradient(gs, g, m);
         if (place.degenerate) {
             // A gradient without extent shows its last colour.
