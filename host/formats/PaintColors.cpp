@@ -1,12 +1,12 @@
 #include "formats/PaintColors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "formats/NumberText.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
@@ -14,39 +14,6 @@ namespace zvhost {
 // ---- numbers and paths
 
 namespace {
-
-constexpr size_t kNumberRoom = 64;  // the most FormatNumber writes
-
-// Writes `v` as AppendNumber does at `p`, which has room for kNumberRoom bytes; returns the end.
-char* FormatNumber(char* p, double v)
-{
-    if (!std::isfinite(v)) v = 0;
-    double r = std::round(v * 10000.0);
-    if (std::fabs(r) >= 9e15) {
-        int n = std::snprintf(p, kNumberRoom, "%.4f", v);
-        return p + std::min(n, (int)kNumberRoom - 1);
-    }
-    long long n = (long long)r;
-    if (n == 0) {
-        *p++ = '0';
-        return p;
-    }
-    if (n < 0) {
-        *p++ = '-';
-        n = -n;
-    }
-    p = std::to_chars(p, p + 24, n / 10000).ptr;
-    int frac = (int)(n % 10000);
-    if (frac) {
-        char f[5] = {'.', char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
-                     char('0' + frac % 10)};
-        int len = 5;
-        while (f[len - 1] == '0') --len;
-        std::memcpy(p, f, (size_t)len);
-        p += len;
-    }
-    return p;
-}
 
 // Numbers each followed by a space, then `op` and a line end: one drawing command.
 template <size_t N>
