@@ -1,15 +1,18 @@
 #include "formats/EpsWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
 
 #include "base/AtomicFile.h"
 #include "base/Color.h"
+#include "formats/NumberText.h"
 #include "formats/PaintColors.h"
 #include "formats/PaintWalk.h"
 
@@ -444,31 +447,39 @@ private:
         return true;
     }
 
-    // The command that sets a plain colour (grey, CMYK, RGB, custom).
-    std::string ColorCommand(const AIColor& c)
+    static constexpr size_t kColorRoom = 4 * (kNumberRoom + 1) + 24;
+
+    // Writes the command that sets a plain colour (grey, CMYK, RGB, custom) at `p`, which has
+    // room for kColorRoom bytes; returns its end (`p` itself for a colour that is not plain).
+    char* ColorCommand(char* p, const AIColor& c)
     {
-        std::string s;
         PlainColor pc;
-        if (!UseColor(c, pc)) return s;
+        if (!UseColor(c, pc)) return p;
+        auto put = [&](const char* s, size_t n) {
+            std::memcpy(p, s, n);
+            p += n;
+        };
         switch (pc.space) {
         case PlainColor::kGray:
-            AppendNumber(s, pc.values[0]);
-            s += " g";
+            p = FormatNumber(p, pc.values[0]);
+            put(" g", 2);
             break;
         case PlainColor::kCmyk:
-            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2], pc.values[3]});
-            s += "k";
-            break;
         case PlainColor::kRgb:
-            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2]});
-            s += "rg";
+            for (double v : pc.values) {
+                p = FormatNumber(p, v);
+                *p++ = ' ';
+            }
+            if (pc.space == PlainColor::kCmyk) put("k", 1);
+            else put("rg", 2);
             break;
         case PlainColor::kSpot:
-            AppendNumber(s, pc.values[0]);
-            s += " S" + std::to_string(SpotIndex(pc.spot));
+            p = FormatNumber(p, pc.values[0]);
+            put(" S", 2);
+            p = std::to_chars(p, p + 12, SpotIndex(pc.spot)).ptr;
             break;
         }
-        return s;
+        return p;
     }
 
     void SetColor(const AIColor& c)
@@ -478,12 +489,13 @@ private:
             UseColor(c, pc);
             return;
         }
-        std::string cmd = ColorCommand(c);
-        GState& st = fStates.back();
-        if (cmd == st.color) return;
-        fBody += cmd;
+        char cmd[kColorRoom];
+        size_t length = (size_t)(ColorCommand(cmd, c) - cmd);
+        std::string& current = fStates.back().color;
+        if (current.size() == length && std::memcmp(current.data(), cmd, length) == 0) return;
+        fBody.append(cmd, length);
         fBody += '\n';
-        st.color = cmd;
+        current.assign(cmd, length);
     }
 
     void SetOverprint(bool on)

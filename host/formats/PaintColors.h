@@ -40,12 +40,31 @@ bool IsWhite(const AIColor& c);
 // writable or none; a kind that is not paint at all is dropped without a note).
 std::string DropUnwritablePaint(AIColor& c, const ArtObject& art);
 
+// Up to four colour components, held in place: a colour is resolved for every painted path.
+struct ColorComponents {
+    double v[4] = {0, 0, 0, 0};
+    size_t n = 0;
+
+    ColorComponents& operator=(std::initializer_list<double> values)
+    {
+        n = 0;
+        for (double x : values)
+            if (n < 4) v[n++] = x;
+        return *this;
+    }
+    size_t size() const { return n; }
+    double operator[](size_t i) const { return v[i]; }
+    const double* begin() const { return v; }
+    const double* end() const { return v + n; }
+    operator std::vector<double>() const { return std::vector<double>(begin(), end()); }
+};
+
 // A plain colour as a writer sets it.
 struct PlainColor {
     enum Space { kGray, kCmyk, kRgb, kSpot } space = kGray;
     // kGray: 1 value (0 black, 1 white: the device's grey, not the model's ink); kCmyk 4; kRgb 3;
     // kSpot: 1 (the strength: 1 full ink, the inverse of the model's tint).
-    std::vector<double> values;
+    ColorComponents values;
     const CustomColor* spot = nullptr;
     Cmyk inks;  // the process inks it puts down (none for a spot)
 };
