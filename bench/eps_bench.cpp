@@ -235,7 +235,7 @@ int main(int argc, char** argv)
             std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
             std::snprintf(noFlushRatio, sizeof noFlushRatio, "%.1f", noFlushBest / cpBest);
         }
-        std::printf("%10d %12.3f %10.3f %14.3f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
+        std::printf("%10d %12.4f %10.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
                     noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio);
         std::fflush(stdout);
         std::remove(copy.c_str());
