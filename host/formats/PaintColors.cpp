@@ -15,18 +15,18 @@ namespace zvhost {
 
 namespace {
 
-// Numbers each followed by a space, then `op` and a line end: one drawing command.
-template <size_t N>
-void AppendCommand(std::string& out, const double (&values)[N], const char* op, size_t opLength)
+// `count` points as numbers each followed by a space, then `op` and a line end: one
+// drawing command, written at `p`.
+char* PutCommand(char* p, const AIRealPoint* points, int count, const char (&op)[3])
 {
-    char line[N * (kNumberRoom + 1) + 8];
-    char* p = line;
-    for (double v : values) {
-        p = FormatNumber(p, v);
+    for (int i = 0; i < count; ++i) {
+        p = FormatNumber(p, points[i].h);
+        *p++ = ' ';
+        p = FormatNumber(p, points[i].v);
         *p++ = ' ';
     }
-    std::memcpy(p, op, opLength);
-    out.append(line, (size_t)(p - line) + opLength);
+    std::memcpy(p, op, 2);
+    return p + 2;
 }
 
 }  // namespace
@@ -49,25 +49,34 @@ void AppendNumbers(std::string& out, std::initializer_list<double> values)
 
 void AppendOutline(std::string& out, const Outline& o)
 {
-    size_t k = 0;
+    // Commands are made in a buffer on the stack and handed to `out` a few hundred at a time.
+    constexpr size_t kCommandRoom = 6 * (kNumberRoom + 1) + 2;
+    char buffer[16384];
+    char* p = buffer;
+    const AIRealPoint* points = o.pts.data();
     for (Outline::Op op : o.ops) {
+        if ((size_t)(buffer + sizeof buffer - p) < kCommandRoom) {
+            out.append(buffer, (size_t)(p - buffer));
+            p = buffer;
+        }
         switch (op) {
         case Outline::kMove:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "m\n", 2);
-            ++k;
+            p = PutCommand(p, points++, 1, "m\n");
             break;
         case Outline::kLine:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "l\n", 2);
-            ++k;
+            p = PutCommand(p, points++, 1, "l\n");
             break;
         case Outline::kCurve:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v, o.pts[k + 1].h, o.pts[k + 1].v, o.pts[k + 2].h, o.pts[k + 2].v},
-                          "c\n", 2);
-            k += 3;
+            p = PutCommand(p, points, 3, "c\n");
+            points += 3;
             break;
-        case Outline::kClose: out.append("h\n", 2); break;
+        case Outline::kClose:
+            std::memcpy(p, "h\n", 2);
+            p += 2;
+            break;
         }
     }
+    out.append(buffer, (size_t)(p - buffer));
 }
 
 // ---- colours
