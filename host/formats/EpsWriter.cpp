@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "base/AtomicFile.h"
 #include "base/Color.h"
@@ -419,13 +420,21 @@ private:
         if (!Measuring()) zvhost::AppendOutline(fBody, o);
     }
 
+    // The spot colour's place among those used, by name; a colour object seen before is found
+    // by its address (every painted path looks its colours up).
     int SpotIndex(const CustomColor* cc)
     {
+        auto known = fSpotOfObject.find(cc);
+        if (known != fSpotOfObject.end()) return known->second;
         auto it = fSpotIndex.find(cc->name);
-        if (it != fSpotIndex.end()) return it->second;
         int i = (int)fSpots.size();
-        fSpots.push_back(cc);
-        fSpotIndex.emplace(cc->name, i);
+        if (it != fSpotIndex.end()) {
+            i = it->second;
+        } else {
+            fSpots.push_back(cc);
+            fSpotIndex.emplace(cc->name, i);
+        }
+        fSpotOfObject.emplace(cc, i);
         return i;
     }
 
@@ -639,6 +648,7 @@ private:
     std::vector<GState> fStates;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
+    std::unordered_map<const CustomColor*, int> fSpotOfObject;
     unsigned fPlates = 0;
 };
 

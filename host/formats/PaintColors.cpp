@@ -364,18 +364,18 @@ StrokeParameters ResolveStroke(const AIStrokeStyle& s, double scale)
     p.cap = s.cap >= 0 && s.cap <= 2 ? s.cap : 0;
     p.join = s.join >= 0 && s.join <= 2 ? s.join : 0;
     p.miter = s.miterLimit >= 1 ? s.miterLimit : 1;
-    std::string dash = "[";
     int count = s.dash.length > 0 && s.dash.length <= kAIMaxDashComponents ? s.dash.length : 0;
     bool anyOn = false;
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(s.dash.array[i]) * scale > 0) anyOn = true;
+    if (!anyOn) return p;  // a solid line, "[] 0": an all-zero dash array is an error in PostScript and PDF
+    std::string dash = "[";
     for (int i = 0; i < count; ++i) {
-        double v = std::fabs(s.dash.array[i]) * scale;
-        if (v > 0) anyOn = true;
         if (i) dash += ' ';
-        AppendNumber(dash, v);
+        AppendNumber(dash, std::fabs(s.dash.array[i]) * scale);
     }
     dash += "] ";
-    if (!anyOn) dash = "[] ";  // an all-zero dash array is an error in PostScript and PDF
-    AppendNumber(dash, anyOn ? s.dash.offset * scale : 0);
+    AppendNumber(dash, s.dash.offset * scale);
     p.dash = dash;
     return p;
 }
