@@ -54,7 +54,14 @@ std::unique_ptr<Document> BuildDocument(int paths)
         AIColor c{};
         switch (kind) {
         case 0: return GrayColor(rnd.Below(100) / 100.0);
-        case 1: return CMYKColor(rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, 0);
+        case 1: {
+            // One draw per statement, so that every compiler makes the same document (the order in
+            // which a call's arguments are evaluated is not fixed): yellow, magenta, then cyan.
+            double y = rnd.Below(100) / 100.0;
+            double m = rnd.Below(100) / 100.0;
+            double cyan = rnd.Below(100) / 100.0;
+            return CMYKColor(cyan, m, y, 0);
+        }
         case 2:
             c.kind = kCustomColor;
             c.c.c.color = spots[rnd.Below(4)];
