@@ -17,6 +17,15 @@ const PathArt* FirstMember(const ArtObject& compound)
     return nullptr;
 }
 
+// Asks for a path's style record, which the sink reads right after the path's outline is made:
+// in a large drawing the record lies apart from the path and its segments, and asking first lets
+// the waits for both from memory overlap. A hint only; nothing is read.
+void PrefetchStyle(const AIPathStyle* style)
+{
+    const char* bytes = reinterpret_cast<const char*>(style);
+    for (size_t at = 0; at < sizeof(AIPathStyle); at += 64) __builtin_prefetch(bytes + at);
+}
+
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
 // (the art's own, or for text `textStyle`); false for other art.
 bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, const AIPathStyle*& style,
@@ -24,12 +33,14 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, con
 {
     if (art.type == kPathArt) {
         const PathArt& p = static_cast<const PathArt&>(art);
-        AppendPathOutline(out, p.segments, p.closed);
         style = &p.style.get();
+        PrefetchStyle(style);
+        AppendPathOutline(out, p.segments, p.closed);
     } else if (art.type == kCompoundPathArt) {
         const PathArt* first = FirstMember(art);
         if (!first) return false;
         style = &first->style.get();
+        PrefetchStyle(style);
         for (const ArtObject* c = art.firstChild; c; c = c->next) {
             if (c->type != kPathArt || (c->attributes & kArtHidden)) continue;
             const PathArt* p = static_cast<const PathArt*>(c);
