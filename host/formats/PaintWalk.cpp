@@ -17,13 +17,24 @@ const PathArt* FirstMember(const ArtObject& compound)
     return nullptr;
 }
 
-// Asks for a path's style record, which the sink reads right after the path's outline is made:
-// in a large drawing the record lies apart from the path and its segments, and asking first lets
-// the waits for both from memory overlap. A hint only; nothing is read.
-void PrefetchStyle(const AIPathStyle* style)
+// A large drawing's objects, their segments and their style records lie all over the heap, and a
+// walk over it spends much of its time waiting for them to come from memory. The walk asks for
+// what it reads next while it works on what it has: the next object of a group while one is
+// painted, a path's style record (read by the sink right after the outline) before its segments.
+// Hints only: nothing is read. (Measured on the EPS writer's benchmark: asking for the next object
+// in the loops of a clipping group as well made the walk slower, not faster.)
+void PrefetchBytes(const void* p, size_t size)
 {
-    const char* bytes = reinterpret_cast<const char*>(style);
-    for (size_t at = 0; at < sizeof(AIPathStyle); at += 64) __builtin_prefetch(bytes + at);
+    const char* bytes = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
+
+void PrefetchStyle(const AIPathStyle* style) { PrefetchBytes(style, sizeof(AIPathStyle)); }
+
+// The links, attributes and (for a path) segments and style handle of `art`, when there is one.
+void PrefetchArt(const ArtObject* art)
+{
+    if (art) PrefetchBytes(art, sizeof(PathArt));
 }
 
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
@@ -161,7 +172,10 @@ public:
             for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
                 if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
         if (!clip) {
-            for (const ArtObject* c = g.lastChild; c; c = c->prev) Art(*c, m);
+            for (const ArtObject* c = g.lastChild; c; c = c->prev) {
+                PrefetchArt(c->prev);
+                Art(*c, m);
+            }
             return;
         }
         Outline outline;
