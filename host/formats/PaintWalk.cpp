@@ -19,22 +19,34 @@ const PathArt* FirstMember(const ArtObject& compound)
 
 // A large drawing's objects, their segments and their style records lie all over the heap, and a
 // walk over it spends much of its time waiting for them to come from memory. The walk asks for
-// what it reads next while it works on what it has: the next object of a group while one is
+// what it reads next while it works on what it has: the next objects of a group while one is
 // painted, a path's style record (read by the sink right after the outline) before its segments.
-// Hints only: nothing is read. (Measured on the EPS writer's benchmark: asking for the next object
-// in the loops of a clipping group as well made the walk slower, not faster.)
-void PrefetchBytes(const void* p, size_t size)
+// Hints only: nothing is read. The helpers are always inlined: a compiler may take a function that
+// does nothing but prefetch for one without effects and drop its calls.
+[[gnu::always_inline]] inline void PrefetchBytes(const void* p, size_t size)
 {
     const char* bytes = static_cast<const char*>(p);
     for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
 }
 
-void PrefetchStyle(const AIPathStyle* style) { PrefetchBytes(style, sizeof(AIPathStyle)); }
-
-// The links, attributes and (for a path) segments and style handle of `art`, when there is one.
-void PrefetchArt(const ArtObject* art)
+[[gnu::always_inline]] inline void PrefetchStyle(const AIPathStyle* style)
 {
-    if (art) PrefetchBytes(art, sizeof(PathArt));
+    PrefetchBytes(style, sizeof(AIPathStyle));
+}
+
+// While a group's child is painted: the memory of the child after the next one, and the segments
+// and style record of the next one (whose links arrived while the child before was painted).
+[[gnu::always_inline]] inline void PrefetchAhead(const ArtObject* next)
+{
+    if (!next) return;
+    if (const ArtObject* after = next->prev) PrefetchBytes(after, sizeof(PathArt));
+    if (next->type == kPathArt) {
+        const PathArt& p = static_cast<const PathArt&>(*next);
+        if (!p.segments.empty()) PrefetchBytes(p.segments.data(), p.segments.size() * sizeof(AIPathSegment));
+        PrefetchStyle(&p.style.get());
+    } else if (next->type == kGroupArt && next->lastChild) {
+        PrefetchBytes(next->lastChild, sizeof(PathArt));  // the first of its children painted
+    }
 }
 
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
@@ -173,7 +185,7 @@ public:
                 if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
         if (!clip) {
             for (const ArtObject* c = g.lastChild; c; c = c->prev) {
-                PrefetchArt(c->prev);
+                PrefetchAhead(c->prev);
                 Art(*c, m);
             }
             return;
@@ -185,9 +197,15 @@ public:
         ShapeOutline(*clip, m, outline, style, textStyle, error);
         if (!error.empty()) fSink.Skip(*clip, error, Box());
         fSink.PushClip(outline, style && style->evenodd);
-        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) Art(*c, m);
+        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) {
+            PrefetchAhead(c->prev);
+            Art(*c, m);
+        }
         fSink.PopClip();
-        for (const ArtObject* c = clip->prev; c; c = c->prev) Art(*c, m);
+        for (const ArtObject* c = clip->prev; c; c = c->prev) {
+            PrefetchAhead(c->prev);
+            Art(*c, m);
+        }
     }
 
 private:
