@@ -192,10 +192,8 @@ public:
     {
         if (Measuring()) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
-        AIColor fill = style.fillPaint ? style.fill.color : AIColor{kNoneColor, {}};
-        AIColor stroke = style.strokePaint && style.stroke.width > 0 ? style.stroke.color : AIColor{kNoneColor, {}};
-        CheckPaint(fill, art);
-        CheckPaint(stroke, art);
+        const AIColor& fill = CheckPaint(style.fillPaint ? style.fill.color : kNoPaint, art);
+        const AIColor& stroke = CheckPaint(style.strokePaint && style.stroke.width > 0 ? style.stroke.color : kNoPaint, art);
         bool hasFill = fill.kind != kNoneColor, hasStroke = stroke.kind != kNoneColor;
         if (!hasFill && !hasStroke) return;  // only its bounds count
 
@@ -408,11 +406,14 @@ private:
         return buf;
     }
 
+    static inline const AIColor kNoPaint{kNoneColor, {}};
+
     // Pattern paint and custom colours without a colour cannot be written: they paint nothing.
-    void CheckPaint(AIColor& c, const ArtObject& art)
+    const AIColor& CheckPaint(const AIColor& c, const ArtObject& art)
     {
-        std::string note = DropUnwritablePaint(c, art);
-        if (!note.empty()) Note(note);
+        if (IsWritablePaint(c, art, fNote)) return c;
+        if (!fNote.empty()) Note(fNote);
+        return kNoPaint;
     }
 
     void AppendOutline(const Outline& o)
@@ -643,6 +644,7 @@ private:
     const Document& fDoc;
     std::vector<std::string>* fNotes;
     std::set<std::string> fNoted;
+    std::string fNote;  // CheckPaint's
     ByteSink* fOut = nullptr;  // null while measuring
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;

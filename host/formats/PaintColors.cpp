@@ -109,23 +109,29 @@ bool IsWhite(const AIColor& c)
     }
 }
 
+bool IsWritablePaint(const AIColor& c, const ArtObject& art, std::string& note)
+{
+    note.clear();
+    if (c.kind == kPattern) {
+        note = "pattern paint is not written (" + DescribeArt(art) + ")";
+        return false;
+    }
+    if (c.kind == kCustomColor && !CustomOf(c)) {
+        note = DescribeArt(art) + " is painted with a custom colour that does not exist; left unpainted";
+        return false;
+    }
+    if (c.kind == kGradient && (!c.c.b.gradient || static_cast<const Gradient*>(c.c.b.gradient)->stops.empty())) {
+        note = DescribeArt(art) + " is painted with a gradient that has no stops; left unpainted";
+        return false;
+    }
+    return c.kind == kGrayColor || c.kind == kFourColor || c.kind == kThreeColor || c.kind == kCustomColor ||
+           c.kind == kGradient || c.kind == kNoneColor;
+}
+
 std::string DropUnwritablePaint(AIColor& c, const ArtObject& art)
 {
     std::string note;
-    if (c.kind == kPattern) {
-        note = "pattern paint is not written (" + DescribeArt(art) + ")";
-        c.kind = kNoneColor;
-    } else if (c.kind == kCustomColor && !CustomOf(c)) {
-        note = DescribeArt(art) + " is painted with a custom colour that does not exist; left unpainted";
-        c.kind = kNoneColor;
-    } else if (c.kind == kGradient &&
-               (!c.c.b.gradient || static_cast<const Gradient*>(c.c.b.gradient)->stops.empty())) {
-        note = DescribeArt(art) + " is painted with a gradient that has no stops; left unpainted";
-        c.kind = kNoneColor;
-    } else if (c.kind != kGrayColor && c.kind != kFourColor && c.kind != kThreeColor && c.kind != kCustomColor &&
-               c.kind != kGradient && c.kind != kNoneColor) {
-        c.kind = kNoneColor;
-    }
+    if (!IsWritablePaint(c, art, note)) c.kind = kNoneColor;
     return note;
 }
 

@@ -39,6 +39,9 @@ bool IsWhite(const AIColor& c);
 // has no stops, an unknown kind) becomes no paint; the returned note says why ("" when `c` is
 // writable or none; a kind that is not paint at all is dropped without a note).
 std::string DropUnwritablePaint(AIColor& c, const ArtObject& art);
+// The same test without changing `c` (a colour is a large record, not copied for every path):
+// false for paint DropUnwritablePaint drops, with its note in *note.
+bool IsWritablePaint(const AIColor& c, const ArtObject& art, std::string& note);
 
 // Up to four colour components, held in place: a colour is resolved for every painted path.
 struct ColorComponents {
