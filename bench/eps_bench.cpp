@@ -7,12 +7,19 @@
 // and strokes in grey, CMYK and four spot colours, some gradients), writes it as EPS to DIR
 // (default: the temporary folder) three times and prints the best time and the file size, and
 // the best of three for making the same text handed to an output that drops it (the writer's own
-// work, without the file and its flush to the disk); then,
-// unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the file once. As a
-// yardstick for the writer's speed, `cp` copies the written file to a new name beside it (best of
-// three, the copy removed before each); both speeds are shown in MB/s with the ratio of the times,
-// writer / cp. --keep leaves the files in DIR.
+// work, without the file and its flush to the disk), and the best of three for writing the file
+// the same way but without flushing it to the disk before the rename ("no flush": what the flush
+// costs, which the real write keeps so that a hot folder never shows a file whose data is not on
+// the disk); then, unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the
+// file once. As a yardstick for the writer's speed, `cp` copies the written file to a new name
+// beside it (best of three, the copy removed before each); both speeds are shown in MB/s with the
+// ratio of the times, writer / cp, for the real write and the one without the flush. --keep leaves
+// the files in DIR.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +54,14 @@ std::unique_ptr<Document> BuildDocument(int paths)
         AIColor c{};
         switch (kind) {
         case 0: return GrayColor(rnd.Below(100) / 100.0);
-        case 1: return CMYKColor(rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, rnd.Below(100) / 100.0, 0);
+        case 1: {
+            // One draw per statement, so that every compiler makes the same document (the order in
+            // which a call's arguments are evaluated is not fixed): yellow, magenta, then cyan.
+            double y = rnd.Below(100) / 100.0;
+            double m = rnd.Below(100) / 100.0;
+            double cyan = rnd.Below(100) / 100.0;
+            return CMYKColor(cyan, m, y, 0);
+        }
         case 2:
             c.kind = kCustomColor;
             c.c.c.color = spots[rnd.Below(4)];
@@ -101,6 +115,38 @@ std::unique_ptr<Document> BuildDocument(int paths)
     return doc;
 }
 
+// The file written as WriteEps writes it (a temporary beside it, renamed over it) but without
+// the flush to the disk.
+HostError WriteWithoutFlush(const Document& doc, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return HostError{ErrorKind::Io, "cannot write " + temporary + ": " + std::strerror(errno)};
+    struct FdSink : ByteSink {
+        int fd;
+        const std::string& name;
+        FdSink(int f, const std::string& n) : fd(f), name(n) {}
+        HostError Write(const void* data, size_t size) override
+        {
+            const char* p = static_cast<const char*>(data);
+            while (size > 0) {
+                ssize_t n = ::write(fd, p, size);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return HostError{ErrorKind::Io, "cannot write " + name + ": " + std::strerror(errno)};
+                p += n;
+                size -= (size_t)n;
+            }
+            return {};
+        }
+    } sink(fd, temporary);
+    HostError error = WriteEpsTo(doc, path, sink);
+    if (::close(fd) != 0 && !error) error = HostError{ErrorKind::Io, "cannot write " + temporary + ": " + std::strerror(errno)};
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = HostError{ErrorKind::Io, "cannot rename " + temporary + ": " + std::strerror(errno)};
+    if (error) std::remove(temporary.c_str());
+    return error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -122,8 +168,9 @@ int main(int argc, char** argv)
     std::string gs = useGs ? FindProgram("gs") : std::string();
     const std::string cp = FindProgram("cp");
 
-    std::printf("%10s %12s %10s %12s %14s %12s %10s %10s %10s\n", "paths", "write (s)", "make (s)", "size (MB)",
-                "gs read (s)", "write MB/s", "cp (s)", "cp MB/s", "write/cp");
+    std::printf("%10s %12s %10s %14s %12s %14s %12s %10s %10s %10s %16s\n", "paths", "write (s)", "make (s)",
+                "no flush (s)", "size (MB)", "gs read (s)", "write MB/s", "cp (s)", "cp MB/s", "write/cp",
+                "no flush/cp");
     for (int n : sizes) {
         std::unique_ptr<Document> doc = BuildDocument(n);
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
@@ -151,6 +198,18 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
+        const std::string unflushed = dir + "/eps_bench_" + std::to_string(n) + "_noflush.eps";
+        double noFlushBest = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            Stopwatch clock;
+            HostError err = WriteWithoutFlush(*doc, unflushed);
+            noFlushBest = std::min(noFlushBest, clock.Seconds());
+            if (err) {
+                std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
+                return 1;
+            }
+        }
+        std::remove(unflushed.c_str());
         FILE* f = std::fopen(path.c_str(), "rb");
         std::fseek(f, 0, SEEK_END);
         double mb = std::ftell(f) / 1e6;
@@ -176,14 +235,15 @@ int main(int argc, char** argv)
             }
             cpBest = std::min(cpBest, cost.seconds);
         }
-        char cpTime[32] = "-", cpSpeed[32] = "-", ratio[32] = "-";
+        char cpTime[32] = "-", cpSpeed[32] = "-", ratio[32] = "-", noFlushRatio[32] = "-";
         if (!cp.empty()) {
             std::snprintf(cpTime, sizeof cpTime, "%.4f", cpBest);
             std::snprintf(cpSpeed, sizeof cpSpeed, "%.0f", mb / cpBest);
             std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
+            std::snprintf(noFlushRatio, sizeof noFlushRatio, "%.1f", noFlushBest / cpBest);
         }
-        std::printf("%10d %12.3f %10.3f %12.2f %14s %12.1f %10s %10s %10s\n", n, best, textBest, mb, gsTime, mb / best,
-                    cpTime, cpSpeed, ratio);
+        std::printf("%10d %12.4f %10.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
+                    noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio);
         std::fflush(stdout);
         std::remove(copy.c_str());
         if (!keep) std::remove(path.c_str());

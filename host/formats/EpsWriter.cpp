@@ -1,15 +1,19 @@
 #include "formats/EpsWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "base/AtomicFile.h"
 #include "base/Color.h"
+#include "formats/NumberText.h"
 #include "formats/PaintColors.h"
 #include "formats/PaintWalk.h"
 
@@ -188,10 +192,8 @@ public:
     {
         if (Measuring()) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
-        AIColor fill = style.fillPaint ? style.fill.color : AIColor{kNoneColor, {}};
-        AIColor stroke = style.strokePaint && style.stroke.width > 0 ? style.stroke.color : AIColor{kNoneColor, {}};
-        CheckPaint(fill, art);
-        CheckPaint(stroke, art);
+        const AIColor& fill = CheckPaint(style.fillPaint ? style.fill.color : kNoPaint, art);
+        const AIColor& stroke = CheckPaint(style.strokePaint && style.stroke.width > 0 ? style.stroke.color : kNoPaint, art);
         bool hasFill = fill.kind != kNoneColor, hasStroke = stroke.kind != kNoneColor;
         if (!hasFill && !hasStroke) return;  // only its bounds count
 
@@ -404,11 +406,14 @@ private:
         return buf;
     }
 
+    static inline const AIColor kNoPaint{kNoneColor, {}};
+
     // Pattern paint and custom colours without a colour cannot be written: they paint nothing.
-    void CheckPaint(AIColor& c, const ArtObject& art)
+    const AIColor& CheckPaint(const AIColor& c, const ArtObject& art)
     {
-        std::string note = DropUnwritablePaint(c, art);
-        if (!note.empty()) Note(note);
+        if (IsWritablePaint(c, art, fNote)) return c;
+        if (!fNote.empty()) Note(fNote);
+        return kNoPaint;
     }
 
     void AppendOutline(const Outline& o)
@@ -416,13 +421,21 @@ private:
         if (!Measuring()) zvhost::AppendOutline(fBody, o);
     }
 
+    // The spot colour's place among those used, by name; a colour object seen before is found
+    // by its address (every painted path looks its colours up).
     int SpotIndex(const CustomColor* cc)
     {
+        auto known = fSpotOfObject.find(cc);
+        if (known != fSpotOfObject.end()) return known->second;
         auto it = fSpotIndex.find(cc->name);
-        if (it != fSpotIndex.end()) return it->second;
         int i = (int)fSpots.size();
-        fSpots.push_back(cc);
-        fSpotIndex.emplace(cc->name, i);
+        if (it != fSpotIndex.end()) {
+            i = it->second;
+        } else {
+            fSpots.push_back(cc);
+            fSpotIndex.emplace(cc->name, i);
+        }
+        fSpotOfObject.emplace(cc, i);
         return i;
     }
 
@@ -434,42 +447,65 @@ private:
         if (c.k > 0) fPlates |= kPlateK;
     }
 
-    // The command that sets a plain colour (grey, CMYK, RGB, custom).
-    std::string ColorCommand(const AIColor& c)
+    // Records what a plain colour puts down: its process plates, or its spot colour's place in
+    // the order of first use. False for a colour that is not plain.
+    bool UseColor(const AIColor& c, PlainColor& pc)
     {
-        std::string s;
+        if (!ResolvePlainColor(c, pc)) return false;
+        if (pc.space == PlainColor::kSpot) SpotIndex(pc.spot);
+        else UseProcess(pc.inks);
+        return true;
+    }
+
+    static constexpr size_t kColorRoom = 4 * (kNumberRoom + 1) + 24;
+
+    // Writes the command that sets a plain colour (grey, CMYK, RGB, custom) at `p`, which has
+    // room for kColorRoom bytes; returns its end (`p` itself for a colour that is not plain).
+    char* ColorCommand(char* p, const AIColor& c)
+    {
         PlainColor pc;
-        if (!ResolvePlainColor(c, pc)) return s;
+        if (!UseColor(c, pc)) return p;
+        auto put = [&](const char* s, size_t n) {
+            std::memcpy(p, s, n);
+            p += n;
+        };
         switch (pc.space) {
         case PlainColor::kGray:
-            AppendNumber(s, pc.values[0]);
-            s += " g";
+            p = FormatNumber(p, pc.values[0]);
+            put(" g", 2);
             break;
         case PlainColor::kCmyk:
-            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2], pc.values[3]});
-            s += "k";
-            break;
         case PlainColor::kRgb:
-            AppendNumbers(s, {pc.values[0], pc.values[1], pc.values[2]});
-            s += "rg";
+            for (double v : pc.values) {
+                p = FormatNumber(p, v);
+                *p++ = ' ';
+            }
+            if (pc.space == PlainColor::kCmyk) put("k", 1);
+            else put("rg", 2);
             break;
         case PlainColor::kSpot:
-            AppendNumber(s, pc.values[0]);
-            s += " S" + std::to_string(SpotIndex(pc.spot));
-            return s;
+            p = FormatNumber(p, pc.values[0]);
+            put(" S", 2);
+            p = std::to_chars(p, p + 12, SpotIndex(pc.spot)).ptr;
+            break;
         }
-        UseProcess(pc.inks);
-        return s;
+        return p;
     }
 
     void SetColor(const AIColor& c)
     {
-        std::string cmd = ColorCommand(c);
-        GState& st = fStates.back();
-        if (cmd == st.color) return;
-        fBody += cmd;
+        if (Measuring()) {
+            PlainColor pc;
+            UseColor(c, pc);
+            return;
+        }
+        char cmd[kColorRoom];
+        size_t length = (size_t)(ColorCommand(cmd, c) - cmd);
+        std::string& current = fStates.back().color;
+        if (current.size() == length && std::memcmp(current.data(), cmd, length) == 0) return;
+        fBody.append(cmd, length);
         fBody += '\n';
-        st.color = cmd;
+        current.assign(cmd, length);
     }
 
     void SetOverprint(bool on)
@@ -482,6 +518,7 @@ private:
 
     void SetStrokeParameters(const AIStrokeStyle& s, double scale)
     {
+        if (Measuring()) return;
         AppendStrokeChanges(fBody, fStates.back().stroke, ResolveStroke(s, scale));
     }
 
@@ -555,6 +592,7 @@ private:
             }
         GradientColors colors = ClassifyGradient(stops);
         std::string space = ColorSpaceOf(colors);
+        if (Measuring()) return;  // the plates and spot colours are known
         GradientPlacement place = PlaceGradient(gs, g, m);
         if (place.degenerate) {
             // A gradient without extent shows its last colour.
@@ -606,11 +644,13 @@ private:
     const Document& fDoc;
     std::vector<std::string>* fNotes;
     std::set<std::string> fNoted;
+    std::string fNote;  // CheckPaint's
     ByteSink* fOut = nullptr;  // null while measuring
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
+    std::unordered_map<const CustomColor*, int> fSpotOfObject;
     unsigned fPlates = 0;
 };
 

@@ -1,12 +1,12 @@
 #include "formats/PaintColors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "formats/NumberText.h"
 #include "formats/PaintWalk.h"
 
 namespace zvhost {
@@ -15,51 +15,18 @@ namespace zvhost {
 
 namespace {
 
-constexpr size_t kNumberRoom = 64;  // the most FormatNumber writes
-
-// Writes `v` as AppendNumber does at `p`, which has room for kNumberRoom bytes; returns the end.
-char* FormatNumber(char* p, double v)
+// `count` points as numbers each followed by a space, then `op` and a line end: one
+// drawing command, written at `p`.
+char* PutCommand(char* p, const AIRealPoint* points, int count, const char (&op)[3])
 {
-    if (!std::isfinite(v)) v = 0;
-    double r = std::round(v * 10000.0);
-    if (std::fabs(r) >= 9e15) {
-        int n = std::snprintf(p, kNumberRoom, "%.4f", v);
-        return p + std::min(n, (int)kNumberRoom - 1);
-    }
-    long long n = (long long)r;
-    if (n == 0) {
-        *p++ = '0';
-        return p;
-    }
-    if (n < 0) {
-        *p++ = '-';
-        n = -n;
-    }
-    p = std::to_chars(p, p + 24, n / 10000).ptr;
-    int frac = (int)(n % 10000);
-    if (frac) {
-        char f[5] = {'.', char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
-                     char('0' + frac % 10)};
-        int len = 5;
-        while (f[len - 1] == '0') --len;
-        std::memcpy(p, f, (size_t)len);
-        p += len;
-    }
-    return p;
-}
-
-// Numbers each followed by a space, then `op` and a line end: one drawing command.
-template <size_t N>
-void AppendCommand(std::string& out, const double (&values)[N], const char* op, size_t opLength)
-{
-    char line[N * (kNumberRoom + 1) + 8];
-    char* p = line;
-    for (double v : values) {
-        p = FormatNumber(p, v);
+    for (int i = 0; i < count; ++i) {
+        p = FormatNumber(p, points[i].h);
+        *p++ = ' ';
+        p = FormatNumber(p, points[i].v);
         *p++ = ' ';
     }
-    std::memcpy(p, op, opLength);
-    out.append(line, (size_t)(p - line) + opLength);
+    std::memcpy(p, op, 2);
+    return p + 2;
 }
 
 }  // namespace
@@ -82,25 +49,34 @@ void AppendNumbers(std::string& out, std::initializer_list<double> values)
 
 void AppendOutline(std::string& out, const Outline& o)
 {
-    size_t k = 0;
+    // Commands are made in a buffer on the stack and handed to `out` a few hundred at a time.
+    constexpr size_t kCommandRoom = 6 * (kNumberRoom + 1) + 2;
+    char buffer[16384];
+    char* p = buffer;
+    const AIRealPoint* points = o.pts.data();
     for (Outline::Op op : o.ops) {
+        if ((size_t)(buffer + sizeof buffer - p) < kCommandRoom) {
+            out.append(buffer, (size_t)(p - buffer));
+            p = buffer;
+        }
         switch (op) {
         case Outline::kMove:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "m\n", 2);
-            ++k;
+            p = PutCommand(p, points++, 1, "m\n");
             break;
         case Outline::kLine:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v}, "l\n", 2);
-            ++k;
+            p = PutCommand(p, points++, 1, "l\n");
             break;
         case Outline::kCurve:
-            AppendCommand(out, {o.pts[k].h, o.pts[k].v, o.pts[k + 1].h, o.pts[k + 1].v, o.pts[k + 2].h, o.pts[k + 2].v},
-                          "c\n", 2);
-            k += 3;
+            p = PutCommand(p, points, 3, "c\n");
+            points += 3;
             break;
-        case Outline::kClose: out.append("h\n", 2); break;
+        case Outline::kClose:
+            std::memcpy(p, "h\n", 2);
+            p += 2;
+            break;
         }
     }
+    out.append(buffer, (size_t)(p - buffer));
 }
 
 // ---- colours
@@ -133,23 +109,29 @@ bool IsWhite(const AIColor& c)
     }
 }
 
+bool IsWritablePaint(const AIColor& c, const ArtObject& art, std::string& note)
+{
+    note.clear();
+    if (c.kind == kPattern) {
+        note = "pattern paint is not written (" + DescribeArt(art) + ")";
+        return false;
+    }
+    if (c.kind == kCustomColor && !CustomOf(c)) {
+        note = DescribeArt(art) + " is painted with a custom colour that does not exist; left unpainted";
+        return false;
+    }
+    if (c.kind == kGradient && (!c.c.b.gradient || static_cast<const Gradient*>(c.c.b.gradient)->stops.empty())) {
+        note = DescribeArt(art) + " is painted with a gradient that has no stops; left unpainted";
+        return false;
+    }
+    return c.kind == kGrayColor || c.kind == kFourColor || c.kind == kThreeColor || c.kind == kCustomColor ||
+           c.kind == kGradient || c.kind == kNoneColor;
+}
+
 std::string DropUnwritablePaint(AIColor& c, const ArtObject& art)
 {
     std::string note;
-    if (c.kind == kPattern) {
-        note = "pattern paint is not written (" + DescribeArt(art) + ")";
-        c.kind = kNoneColor;
-    } else if (c.kind == kCustomColor && !CustomOf(c)) {
-        note = DescribeArt(art) + " is painted with a custom colour that does not exist; left unpainted";
-        c.kind = kNoneColor;
-    } else if (c.kind == kGradient &&
-               (!c.c.b.gradient || static_cast<const Gradient*>(c.c.b.gradient)->stops.empty())) {
-        note = DescribeArt(art) + " is painted with a gradient that has no stops; left unpainted";
-        c.kind = kNoneColor;
-    } else if (c.kind != kGrayColor && c.kind != kFourColor && c.kind != kThreeColor && c.kind != kCustomColor &&
-               c.kind != kGradient && c.kind != kNoneColor) {
-        c.kind = kNoneColor;
-    }
+    if (!IsWritablePaint(c, art, note)) c.kind = kNoneColor;
     return note;
 }
 
@@ -388,18 +370,18 @@ StrokeParameters ResolveStroke(const AIStrokeStyle& s, double scale)
     p.cap = s.cap >= 0 && s.cap <= 2 ? s.cap : 0;
     p.join = s.join >= 0 && s.join <= 2 ? s.join : 0;
     p.miter = s.miterLimit >= 1 ? s.miterLimit : 1;
-    std::string dash = "[";
     int count = s.dash.length > 0 && s.dash.length <= kAIMaxDashComponents ? s.dash.length : 0;
     bool anyOn = false;
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(s.dash.array[i]) * scale > 0) anyOn = true;
+    if (!anyOn) return p;  // a solid line, "[] 0": an all-zero dash array is an error in PostScript and PDF
+    std::string dash = "[";
     for (int i = 0; i < count; ++i) {
-        double v = std::fabs(s.dash.array[i]) * scale;
-        if (v > 0) anyOn = true;
         if (i) dash += ' ';
-        AppendNumber(dash, v);
+        AppendNumber(dash, std::fabs(s.dash.array[i]) * scale);
     }
     dash += "] ";
-    if (!anyOn) dash = "[] ";  // an all-zero dash array is an error in PostScript and PDF
-    AppendNumber(dash, anyOn ? s.dash.offset * scale : 0);
+    AppendNumber(dash, s.dash.offset * scale);
     p.dash = dash;
     return p;
 }

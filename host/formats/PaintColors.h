@@ -39,13 +39,35 @@ bool IsWhite(const AIColor& c);
 // has no stops, an unknown kind) becomes no paint; the returned note says why ("" when `c` is
 // writable or none; a kind that is not paint at all is dropped without a note).
 std::string DropUnwritablePaint(AIColor& c, const ArtObject& art);
+// The same test without changing `c` (a colour is a large record, not copied for every path):
+// false for paint DropUnwritablePaint drops, with its note in *note.
+bool IsWritablePaint(const AIColor& c, const ArtObject& art, std::string& note);
+
+// Up to four colour components, held in place: a colour is resolved for every painted path.
+struct ColorComponents {
+    double v[4] = {0, 0, 0, 0};
+    size_t n = 0;
+
+    ColorComponents& operator=(std::initializer_list<double> values)
+    {
+        n = 0;
+        for (double x : values)
+            if (n < 4) v[n++] = x;
+        return *this;
+    }
+    size_t size() const { return n; }
+    double operator[](size_t i) const { return v[i]; }
+    const double* begin() const { return v; }
+    const double* end() const { return v + n; }
+    operator std::vector<double>() const { return std::vector<double>(begin(), end()); }
+};
 
 // A plain colour as a writer sets it.
 struct PlainColor {
     enum Space { kGray, kCmyk, kRgb, kSpot } space = kGray;
     // kGray: 1 value (0 black, 1 white: the device's grey, not the model's ink); kCmyk 4; kRgb 3;
     // kSpot: 1 (the strength: 1 full ink, the inverse of the model's tint).
-    std::vector<double> values;
+    ColorComponents values;
     const CustomColor* spot = nullptr;
     Cmyk inks;  // the process inks it puts down (none for a spot)
 };

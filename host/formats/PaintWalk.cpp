@@ -1,5 +1,7 @@
 #include "formats/PaintWalk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "text/TextOutliner.h"
@@ -15,6 +17,38 @@ const PathArt* FirstMember(const ArtObject& compound)
     return nullptr;
 }
 
+// A large drawing's objects, their segments and their style records lie all over the heap, and a
+// walk over it spends much of its time waiting for them to come from memory. The walk asks for
+// what it reads next while it works on what it has: the next objects of a group while one is
+// painted, a path's style record (read by the sink right after the outline) before its segments.
+// Hints only: nothing is read. The helpers are always inlined: a compiler may take a function that
+// does nothing but prefetch for one without effects and drop its calls.
+[[gnu::always_inline]] inline void PrefetchBytes(const void* p, size_t size)
+{
+    const char* bytes = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
+
+[[gnu::always_inline]] inline void PrefetchStyle(const AIPathStyle* style)
+{
+    PrefetchBytes(style, sizeof(AIPathStyle));
+}
+
+// While a group's child is painted: the memory of the child after the next one, and the segments
+// and style record of the next one (whose links arrived while the child before was painted).
+[[gnu::always_inline]] inline void PrefetchAhead(const ArtObject* next)
+{
+    if (!next) return;
+    if (const ArtObject* after = next->prev) PrefetchBytes(after, sizeof(PathArt));
+    if (next->type == kPathArt) {
+        const PathArt& p = static_cast<const PathArt&>(*next);
+        if (!p.segments.empty()) PrefetchBytes(p.segments.data(), p.segments.size() * sizeof(AIPathSegment));
+        PrefetchStyle(&p.style.get());
+    } else if (next->type == kGroupArt && next->lastChild) {
+        PrefetchBytes(next->lastChild, sizeof(PathArt));  // the first of its children painted
+    }
+}
+
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
 // (the art's own, or for text `textStyle`); false for other art.
 bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, const AIPathStyle*& style,
@@ -22,12 +56,14 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, con
 {
     if (art.type == kPathArt) {
         const PathArt& p = static_cast<const PathArt&>(art);
-        AppendPathOutline(out, p.segments, p.closed);
         style = &p.style.get();
+        PrefetchStyle(style);
+        AppendPathOutline(out, p.segments, p.closed);
     } else if (art.type == kCompoundPathArt) {
         const PathArt* first = FirstMember(art);
         if (!first) return false;
         style = &first->style.get();
+        PrefetchStyle(style);
         for (const ArtObject* c = art.firstChild; c; c = c->next) {
             if (c->type != kPathArt || (c->attributes & kArtHidden)) continue;
             const PathArt* p = static_cast<const PathArt*>(c);
@@ -148,7 +184,10 @@ public:
             for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
                 if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
         if (!clip) {
-            for (const ArtObject* c = g.lastChild; c; c = c->prev) Art(*c, m);
+            for (const ArtObject* c = g.lastChild; c; c = c->prev) {
+                PrefetchAhead(c->prev);
+                Art(*c, m);
+            }
             return;
         }
         Outline outline;
@@ -158,9 +197,15 @@ public:
         ShapeOutline(*clip, m, outline, style, textStyle, error);
         if (!error.empty()) fSink.Skip(*clip, error, Box());
         fSink.PushClip(outline, style && style->evenodd);
-        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) Art(*c, m);
+        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) {
+            PrefetchAhead(c->prev);
+            Art(*c, m);
+        }
         fSink.PopClip();
-        for (const ArtObject* c = clip->prev; c; c = c->prev) Art(*c, m);
+        for (const ArtObject* c = clip->prev; c; c = c->prev) {
+            PrefetchAhead(c->prev);
+            Art(*c, m);
+        }
     }
 
 private:
@@ -237,10 +282,53 @@ void BoundsTracker::AddBox(const Box& box)
     fBounds.Add(fClips.empty() ? box : box.Intersect(fClips.back()));
 }
 
+namespace {
+
+// How far a stroke of half width `half` can reach beyond its path's geometry: half the width all
+// round, projecting caps (their corners at half the width times the square root of 2), miter
+// tips (half the width times the miter limit). Not a number when it cannot be bounded cheaply.
+double StrokeReach(const AIStrokeStyle& st, double half)
+{
+    double factor = 1;
+    if (st.cap == kAIProjectingCap) factor = 1.5;
+    if (st.join == kAIMiterJoin) {
+        double limit = st.miterLimit < 1 ? 1 : st.miterLimit;
+        if (!(limit < 1e6)) return NAN;  // a miter limit that is not a number lets tips go far
+        factor = std::max(factor, limit);
+    }
+    return half * factor;
+}
+
+// Whether everything the outline's points enclose, grown by `reach`, lies inside `bounds`: the
+// curves stay inside their control points, so nothing the exact measure finds could then grow
+// the bounds. The margin (a millionth of the size of the numbers) is far wider than the rounding
+// of the exact measure; numbers that are not finite never pass.
+bool ReachesOnlyInside(const Outline& outline, double reach, const Box& bounds)
+{
+    if (bounds.empty || outline.pts.empty()) return false;
+    double left = outline.pts[0].h, right = left, bottom = outline.pts[0].v, top = bottom;
+    for (const AIRealPoint& p : outline.pts) {
+        left = std::min(left, p.h), right = std::max(right, p.h);
+        bottom = std::min(bottom, p.v), top = std::max(top, p.v);
+    }
+    double size = std::max(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(bottom), std::fabs(top)));
+    double margin = reach + 1e-6 * (reach + size + 1);
+    if (!std::isfinite(margin)) return false;
+    return left - margin >= bounds.left && right + margin <= bounds.right && bottom - margin >= bounds.bottom &&
+           top + margin <= bounds.top;
+}
+
+}  // namespace
+
 void BoundsTracker::AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m)
 {
     bool stroked = style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
-    AddBox(stroked ? StrokeBounds(outline, style.stroke, LengthScale(m)) : OutlineBounds(outline));
+    double scale = stroked ? LengthScale(m) : 0;
+    // Most paths of a large drawing lie inside what came before them: their exact extents
+    // (curve extrema, joins, caps) are then not needed.
+    double reach = stroked ? StrokeReach(style.stroke, std::fabs(style.stroke.width * scale) / 2) : 0;
+    if (ReachesOnlyInside(outline, reach, fBounds)) return;
+    AddBox(stroked ? StrokeBounds(outline, style.stroke, scale) : OutlineBounds(outline));
 }
 
 void BoundsTracker::PushClip(const Outline& clip)

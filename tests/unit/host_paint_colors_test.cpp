@@ -128,3 +128,29 @@ TEST(PaintColors, TheStitchedFunctionFollowsTheStopsAndTheirMidPoints)
     EXPECT_EQ(one[0].a, 0u);
     EXPECT_EQ(one[1].b, 0u);
 }
+
+TEST(PaintColors, ADashArrayIsScaledAndOneWithoutDashesIsASolidLine)
+{
+    struct Case {
+        int length;
+        double a0, a1, offset, scale;
+        const char* dash;
+    } cases[] = {
+        {0, 3, 2, 1, 1, "[] 0"},      // solid: the array and offset are not looked at
+        {2, 3, 2, 1, 2, "[6 4] 2"},   // scaled with the stroke
+        {2, -3, 2.5, -1, 1, "[3 2.5] -1"},  // lengths are sizes; the offset keeps its sign
+        {2, 0, 0, 5, 1, "[] 0"},      // all zero: an error in PostScript and PDF, so solid
+        {2, 3, 2, 1, 0, "[] 0"},      // scaled to nothing
+        {7, 3, 2, 1, 1, "[] 0"},      // more components than a dash holds
+    };
+    for (const Case& c : cases) {
+        AIStrokeStyle s{};
+        s.width = 1;
+        s.miterLimit = 4;
+        s.dash.length = (ai::int16)c.length;
+        s.dash.array[0] = c.a0;
+        s.dash.array[1] = c.a1;
+        s.dash.offset = c.offset;
+        EXPECT_EQ(ResolveStroke(s, c.scale).dash, c.dash) << "length " << c.length << " scale " << c.scale;
+    }
+}
