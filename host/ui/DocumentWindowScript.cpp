@@ -195,7 +195,12 @@ void RunWindowScript(DocumentWindow& window, std::vector<WindowStep> steps, std:
     run->name = std::move(scriptName);
     run->done = std::move(done);
     // The first step once the window has been laid out and drawn on the screen.
-    run->timer.Bind(wxEVT_TIMER, [run](wxTimerEvent&) { Continue(run); });
+    // The timer is the run's own: its handler holds the run weakly, or the two would keep each
+    // other alive past the window.
+    std::weak_ptr<ScriptRun> weak = run;
+    run->timer.Bind(wxEVT_TIMER, [weak](wxTimerEvent&) {
+        if (std::shared_ptr<ScriptRun> r = weak.lock()) Continue(r);
+    });
     run->timer.StartOnce(300);
     // The run lives as long as the window.
     window.Bind(wxEVT_DESTROY, [run](wxWindowDestroyEvent& e) {
