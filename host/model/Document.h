@@ -129,11 +129,12 @@ public:
     void BeginStepGroup(const std::string& name);
     void EndStepGroup();
     void SetStepName(const std::string& name) { fStepName = name; }
-    // Both false inside a transaction and when there is no step to move over.
+    // Both false inside a transaction, while a group holds changes not yet a step, and when
+    // there is no step to move over.
     bool UndoStep();
     bool RedoStep();
-    bool CanUndoStep() const { return !fInTransaction && fDone > 0; }
-    bool CanRedoStep() const { return !fInTransaction && fDone < fSteps.size(); }
+    bool CanUndoStep() const { return !fInTransaction && fPending.journal.empty() && fDone > 0; }
+    bool CanRedoStep() const { return !fInTransaction && fPending.journal.empty() && fDone < fSteps.size(); }
     std::string UndoName() const { return fDone > 0 ? fSteps[fDone - 1].name : std::string(); }
     std::string RedoName() const { return fDone < fSteps.size() ? fSteps[fDone].name : std::string(); }
     size_t StepCount() const { return fSteps.size(); }
