@@ -266,7 +266,8 @@ private:
     std::vector<Symbol*> fSymbols;
     // Every art object the document owns. Objects that left the tree during a transaction are
     // listed in fLeft and freed when it ends, unless a revert brought them back or they are
-    // held outside the tree on purpose (symbol definitions, plug-in art results).
+    // held outside the tree on purpose (symbol definitions, plug-in art results). A document
+    // keeping steps frees them instead when the last step referring to them is dropped.
     ArtTable fArt;
     std::vector<ArtObject*> fLeft;
     PathStyleCache fStyles;         // styles set one after another share a record when equal
