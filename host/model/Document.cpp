@@ -522,10 +522,9 @@ void Document::Link(ArtObject* art, ai::int16 paintOrder, ArtObject* prep)
     Touch(art);
     Touch(parent);
     Touch(before);
-    Record([art, parent, before, linked = true]() mutable {
-        if (linked) RawRemove(art);
+    Record([art, parent, before] {
+        if (art->parent) RawRemove(art);
         else RawInsert(parent, before, art);
-        linked = !linked;
     });
 }
 
@@ -538,10 +537,9 @@ void Document::Unlink(ArtObject* art)
     Touch(art);
     Touch(parent);
     Touch(next);
-    Record([parent, next, art, linked = false]() mutable {
-        if (linked) RawRemove(art);
+    Record([parent, next, art] {
+        if (art->parent) RawRemove(art);
         else RawInsert(parent, next, art);
-        linked = !linked;
     });
 }
 
@@ -554,10 +552,8 @@ void Document::MarkInDocument(ArtObject* art, bool in)
     });
     if (was != in) {
         Touch(art);
-        Record([this, art, mark = was]() mutable {
-            MarkInDocumentRaw(art, mark);
-            mark = !mark;
-        });
+        // Applied, the object is in the state it was left in: the toggle flips it.
+        Record([this, art] { MarkInDocumentRaw(art, !art->inDocument); });
     }
 }
 
@@ -621,11 +617,11 @@ ArtObject* Document::Adopt(std::unique_ptr<ArtObject> art, ai::int16 paintOrder,
         a->inDocument = in;
         return true;
     });
-    Record([this, raw, in, out = true]() mutable {
+    Record([this, raw] {
         // Link's toggle (recorded before this one) runs after this one on an undo and before it
-        // on a redo: the object is marked out while still linked, in once linked again.
-        MarkInDocumentRaw(raw, out ? false : in);
-        out = !out;
+        // on a redo: the object is marked out while still linked, and as its parent once linked
+        // again.
+        MarkInDocumentRaw(raw, !raw->inDocument && raw->parent && raw->parent->inDocument);
     });
     return raw;
 }
@@ -698,10 +694,7 @@ ArtObject* Document::CopyFrom(const ArtObject* art, ai::int16 paintOrder, ArtObj
         a->inDocument = in;
         return true;
     });
-    Record([this, copy, in, out = true]() mutable {
-        MarkInDocumentRaw(copy, out ? false : in);
-        out = !out;
-    });
+    Record([this, copy] { MarkInDocumentRaw(copy, !copy->inDocument && copy->parent && copy->parent->inDocument); });
     return copy;
 }
 
