@@ -1,6 +1,7 @@
 #include "model/Document.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zvhost {
 
@@ -106,6 +107,17 @@ void EraseFrom(std::vector<T*>& v, T* x)
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+// Takes `x` out of `list` or puts it back at `index`, as its inDocument flag says; gives the
+// new state. The state a toggle is applied to is always the one it left, so `index` holds.
+template <class T>
+bool ToggleIn(std::vector<T*>& list, T* x, long index)
+{
+    if (x->inDocument) EraseFrom(list, x);
+    else list.insert(list.begin() + index, x);
+    x->inDocument = !x->inDocument;
+    return x->inDocument;
+}
+
 }  // namespace
 
 Document::Document()
@@ -118,9 +130,9 @@ Document::~Document() = default;
 
 // ------------------------------------------------------------------ transactions
 
-void Document::Record(std::function<void()> inverse)
+void Document::Record(std::function<void()> toggle)
 {
-    if (fInTransaction) fJournal.push_back(std::move(inverse));
+    if (fInTransaction) fJournal.push_back(std::move(toggle));
 }
 
 void Document::BeginTransaction()
@@ -128,6 +140,7 @@ void Document::BeginTransaction()
     fInTransaction = true;
     fJournal.clear();
     fMade.clear();
+    fRefs.Clear();
 }
 
 void Document::Revert()
@@ -137,6 +150,7 @@ void Document::Revert()
     fInTransaction = false;
     for (auto it = fJournal.rbegin(); it != fJournal.rend(); ++it) (*it)();
     fJournal.clear();
+    fRefs.Clear();
     fInTransaction = was;
     // Free the roots of what was made and is now out of the tree (their contents go with them).
     // A layer's own group stays: its layer record lives until the transaction ends.
@@ -155,6 +169,17 @@ void Document::Revert()
 void Document::EndTransaction()
 {
     fInTransaction = false;
+    if (fKeepSteps) {
+        // What left stays for the step to bring back; DropStep frees it once no step can.
+        for (auto& toggle : fJournal) fPending.journal.push_back(std::move(toggle));
+        fPending.refs.Append(fRefs);
+        fJournal.clear();
+        fRefs.Clear();
+        fMade.clear();
+        fLeft.clear();
+        if (!fGroupOpen) FinishStep(fStepName);
+        return;
+    }
     fJournal.clear();
     fMade.clear();
     // Free what left the document for good. Only roots of detached trees are freed here; their
@@ -177,6 +202,196 @@ void Document::EndTransaction()
     dropOut(fOwnedColors, fCustomColors);
     dropOut(fOwnedSwatches, fSwatches);
     dropOut(fOwnedGradients, fGradients);
+}
+
+// ------------------------------------------------------------------ steps
+
+void Document::StepRefs::Append(StepRefs& other)
+{
+    auto add = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    add(art, other.art);
+    add(layers, other.layers);
+    add(colors, other.colors);
+    add(swatches, other.swatches);
+    add(gradients, other.gradients);
+}
+
+void Document::StepRefs::Clear()
+{
+    art.clear();
+    layers.clear();
+    colors.clear();
+    swatches.clear();
+    gradients.clear();
+}
+
+bool Document::StepRefs::Empty() const
+{
+    return art.empty() && layers.empty() && colors.empty() && swatches.empty() && gradients.empty();
+}
+
+void Document::KeepSteps(bool on)
+{
+    if (on == fKeepSteps) return;
+    if (!on) {
+        // Nothing can be undone any more: what only the steps held goes now.
+        for (Step& step : fSteps) DropStep(step);
+        fSteps.clear();
+        fDone = 0;
+        DropStep(fPending);
+        fPending = Step();
+        fGroupOpen = false;
+        fRefs.Clear();
+    }
+    fKeepSteps = on;
+}
+
+void Document::BeginStepGroup(const std::string& name)
+{
+    fGroupOpen = true;
+    fGroupName = name;
+}
+
+void Document::EndStepGroup()
+{
+    if (!fGroupOpen) return;
+    fGroupOpen = false;
+    FinishStep(fGroupName);
+}
+
+void Document::FinishStep(const std::string& name)
+{
+    if (fPending.journal.empty()) {
+        fPending = Step();
+        return;
+    }
+    Step step = std::move(fPending);
+    fPending = Step();
+    step.name = name;
+    step.serial = ++fSerial;
+    // One count per step and object, whatever number of toggles refer to it.
+    auto count = [this](auto& list) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        for (const void* x : list) ++fStepRefs[x];
+    };
+    count(step.refs.art);
+    count(step.refs.layers);
+    count(step.refs.colors);
+    count(step.refs.swatches);
+    count(step.refs.gradients);
+    // A new step forgets what could be redone; the objects only those steps made go with them.
+    // The new step's own counts are in first, so nothing it refers to is freed.
+    while (fSteps.size() > fDone) {
+        DropStep(fSteps.back());
+        fSteps.pop_back();
+    }
+    fSteps.push_back(std::move(step));
+    fDone = fSteps.size();
+    if (fSteps.size() > kMaxSteps) {
+        fBaseSerial = fSteps.front().serial;
+        DropStep(fSteps.front());
+        fSteps.erase(fSteps.begin());
+        fDone = fSteps.size();
+    }
+}
+
+bool Document::TreeReferenced(ArtObject* root) const
+{
+    bool referenced = false;
+    Walk(root, [&](ArtObject* a) {
+        if (fStepRefs.count(a)) referenced = true;
+        if (!referenced && a->type == kPluginArt) {
+            auto* p = static_cast<PluginArtObject*>(a);
+            for (ArtObject* held : {p->result, p->edit})
+                if (held && fArt.Contains(held) && TreeReferenced(held)) referenced = true;
+        }
+        return !referenced;
+    });
+    return referenced;
+}
+
+void Document::TryFreeArt(ArtObject* art)
+{
+    if (!fArt.Contains(art)) return;
+    while (art->parent) art = art->parent;
+    if (art->ownerLayer) {
+        TryFreeLayer(art->ownerLayer);
+        return;
+    }
+    if (art->inDocument || fHeld.count(art) || TreeReferenced(art)) return;
+    FreeTree(art);
+}
+
+bool Document::TryFreeLayer(Layer* layer)
+{
+    if (layer->inDocument || fStepRefs.count(layer) || layer == fCurrentLayer) return false;
+    auto it = std::find_if(fOwnedLayers.begin(), fOwnedLayers.end(), [layer](const auto& l) { return l.get() == layer; });
+    if (it == fOwnedLayers.end()) return false;
+    if (layer->group && fArt.Contains(layer->group)) {
+        if (TreeReferenced(layer->group)) return false;
+        FreeTree(layer->group);
+    }
+    fOwnedLayers.erase(it);
+    return true;
+}
+
+void Document::DropStep(Step& step)
+{
+    // Objects no kept step refers to any more, and out of the document, cannot come back.
+    auto release = [this](auto& list) {
+        std::vector<std::remove_reference_t<decltype(list[0])>> last;
+        for (auto* x : list) {
+            auto it = fStepRefs.find(x);
+            if (it == fStepRefs.end()) continue;  // a pending step's, never counted
+            if (--it->second == 0) {
+                fStepRefs.erase(it);
+                last.push_back(x);
+            }
+        }
+        return last;
+    };
+    // The trees first: each root once, however many of its objects were referred to.
+    std::vector<ArtObject*> roots;
+    for (ArtObject* art : release(step.refs.art)) {
+        if (!fArt.Contains(art)) continue;
+        while (art->parent) art = art->parent;
+        roots.push_back(art);
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    for (ArtObject* root : roots) TryFreeArt(root);
+    for (Layer* layer : release(step.refs.layers)) TryFreeLayer(layer);
+    auto drop = [](auto& owned, const auto& gone) {
+        for (auto* x : gone) {
+            if (x->inDocument) continue;
+            auto it = std::find_if(owned.begin(), owned.end(), [x](const auto& o) { return o.get() == x; });
+            if (it != owned.end()) owned.erase(it);
+        }
+    };
+    drop(fOwnedColors, release(step.refs.colors));
+    drop(fOwnedSwatches, release(step.refs.swatches));
+    drop(fOwnedGradients, release(step.refs.gradients));
+    step.journal.clear();
+    step.refs.Clear();
+}
+
+bool Document::UndoStep()
+{
+    if (!CanUndoStep()) return false;
+    Step& step = fSteps[--fDone];
+    for (auto it = step.journal.rbegin(); it != step.journal.rend(); ++it) (*it)();
+    fLeft.clear();  // the step holds what left; nothing is freed at a transaction's end
+    return true;
+}
+
+bool Document::RedoStep()
+{
+    if (!CanRedoStep()) return false;
+    Step& step = fSteps[fDone++];
+    for (auto& toggle : step.journal) toggle();
+    fLeft.clear();
+    return true;
 }
 
 void Document::FreeTree(ArtObject* art)
@@ -231,11 +446,10 @@ Layer* Document::InsertLayer(Layer* prep, ai::int16 paintOrder, const std::strin
     layer->group->inDocument = true;
     layer->inDocument = true;
     fLayers.insert(fLayers.begin() + (long)index, layer);
-    Record([this, layer] {
-        EraseFrom(fLayers, layer);
-        layer->inDocument = false;
-        MarkInDocument(layer->group, false);
-        fLeft.push_back(layer->group);
+    TouchIn(fRefs.layers, layer);
+    Record([this, layer, index] {
+        bool in = ToggleIn(fLayers, layer, (long)index);
+        MarkInDocumentRaw(layer->group, in);
     });
     if (!fCurrentLayer) SetCurrentLayer(layer);
     return layer;
@@ -249,11 +463,9 @@ void Document::DeleteLayer(Layer* layer)
     layer->inDocument = false;
     MarkInDocument(layer->group, false);
     fLeft.push_back(layer->group);
-    Record([this, layer, index] {
-        fLayers.insert(fLayers.begin() + index, layer);
-        layer->inDocument = true;
-        MarkInDocument(layer->group, true);
-    });
+    TouchIn(fRefs.layers, layer);
+    // The group's mark has a toggle of its own (MarkInDocument above).
+    Record([this, layer, index] { ToggleIn(fLayers, layer, (long)index); });
     if (fCurrentLayer == layer) SetCurrentLayer(fLayers.empty() ? nullptr : fLayers[std::min<size_t>(index, fLayers.size() - 1)]);
 }
 
@@ -307,7 +519,13 @@ void Document::Link(ArtObject* art, ai::int16 paintOrder, ArtObject* prep)
     default: return;
     }
     RawInsert(parent, before, art);
-    Record([art] { RawRemove(art); });
+    Touch(art);
+    Touch(parent);
+    Touch(before);
+    Record([art, parent, before] {
+        if (art->parent) RawRemove(art);
+        else RawInsert(parent, before, art);
+    });
 }
 
 void Document::Unlink(ArtObject* art)
@@ -316,7 +534,13 @@ void Document::Unlink(ArtObject* art)
     if (!parent) return;
     ArtObject* next = art->next;
     RawRemove(art);
-    Record([parent, next, art] { RawInsert(parent, next, art); });
+    Touch(art);
+    Touch(parent);
+    Touch(next);
+    Record([parent, next, art] {
+        if (art->parent) RawRemove(art);
+        else RawInsert(parent, next, art);
+    });
 }
 
 void Document::MarkInDocument(ArtObject* art, bool in)
@@ -326,7 +550,11 @@ void Document::MarkInDocument(ArtObject* art, bool in)
         a->inDocument = in;
         return true;
     });
-    if (was != in) Record([this, art, was] { MarkInDocumentRaw(art, was); });
+    if (was != in) {
+        Touch(art);
+        // Applied, the object is in the state it was left in: the toggle flips it.
+        Record([this, art] { MarkInDocumentRaw(art, !art->inDocument); });
+    }
 }
 
 void Document::MarkInDocumentRaw(ArtObject* art, bool in)
@@ -390,8 +618,10 @@ ArtObject* Document::Adopt(std::unique_ptr<ArtObject> art, ai::int16 paintOrder,
         return true;
     });
     Record([this, raw] {
-        // Link's inverse (recorded before this one) runs after: mark the object out here.
-        MarkInDocumentRaw(raw, false);
+        // Link's toggle (recorded before this one) runs after this one on an undo and before it
+        // on a redo: the object is marked out while still linked, and as its parent once linked
+        // again.
+        MarkInDocumentRaw(raw, !raw->inDocument && raw->parent && raw->parent->inDocument);
     });
     return raw;
 }
@@ -464,7 +694,7 @@ ArtObject* Document::CopyFrom(const ArtObject* art, ai::int16 paintOrder, ArtObj
         a->inDocument = in;
         return true;
     });
-    Record([this, copy] { MarkInDocumentRaw(copy, false); });
+    Record([this, copy] { MarkInDocumentRaw(copy, !copy->inDocument && copy->parent && copy->parent->inDocument); });
     return copy;
 }
 
@@ -483,7 +713,7 @@ void Document::SetAttributes(ArtObject* art, ai::int32 mask, ai::int32 value)
 
 void Document::SetSegments(PathArt* path, std::vector<AIPathSegment> segments)
 {
-    if (fInTransaction) Record([path, old = path->segments]() mutable { path->segments = std::move(old); });
+    if (fInTransaction) Record([path, other = path->segments]() mutable { std::swap(path->segments, other); });
     path->segments = std::move(segments);
 }
 
@@ -521,10 +751,8 @@ CustomColor* Document::NewCustomColor(const std::string& name, const AICustomCol
     c->definition = definition;
     c->inDocument = true;
     fCustomColors.push_back(c);
-    Record([this, c] {
-        EraseFrom(fCustomColors, c);
-        c->inDocument = false;
-    });
+    TouchIn(fRefs.colors, c);
+    Record([this, c, index = (long)fCustomColors.size() - 1] { ToggleIn(fCustomColors, c, index); });
     return c;
 }
 
@@ -535,10 +763,8 @@ void Document::DeleteCustomColor(CustomColor* color)
     long index = it - fCustomColors.begin();
     fCustomColors.erase(it);
     color->inDocument = false;
-    Record([this, color, index] {
-        fCustomColors.insert(fCustomColors.begin() + index, color);
-        color->inDocument = true;
-    });
+    TouchIn(fRefs.colors, color);
+    Record([this, color, index] { ToggleIn(fCustomColors, color, index); });
 }
 
 Swatch* Document::InsertSwatch(int index)
@@ -550,10 +776,8 @@ Swatch* Document::InsertSwatch(int index)
     s->color = NoColor();
     s->inDocument = true;
     fSwatches.insert(fSwatches.begin() + index, s);
-    Record([this, s] {
-        EraseFrom(fSwatches, s);
-        s->inDocument = false;
-    });
+    TouchIn(fRefs.swatches, s);
+    Record([this, s, index] { ToggleIn(fSwatches, s, (long)index); });
     return s;
 }
 
@@ -563,10 +787,8 @@ void Document::RemoveSwatch(int index)
     Swatch* s = fSwatches[index];
     fSwatches.erase(fSwatches.begin() + index);
     s->inDocument = false;
-    Record([this, s, index] {
-        fSwatches.insert(fSwatches.begin() + index, s);
-        s->inDocument = true;
-    });
+    TouchIn(fRefs.swatches, s);
+    Record([this, s, index] { ToggleIn(fSwatches, s, (long)index); });
 }
 
 Gradient* Document::NewGradient()
@@ -578,10 +800,8 @@ Gradient* Document::NewGradient()
     gr->stops = {white, black};
     gr->inDocument = true;
     fGradients.push_back(gr);
-    Record([this, gr] {
-        EraseFrom(fGradients, gr);
-        gr->inDocument = false;
-    });
+    TouchIn(fRefs.gradients, gr);
+    Record([this, gr, index = (long)fGradients.size() - 1] { ToggleIn(fGradients, gr, index); });
     return gr;
 }
 
@@ -592,10 +812,8 @@ void Document::DeleteGradient(Gradient* gradient)
     long index = it - fGradients.begin();
     fGradients.erase(it);
     gradient->inDocument = false;
-    Record([this, gradient, index] {
-        fGradients.insert(fGradients.begin() + index, gradient);
-        gradient->inDocument = true;
-    });
+    TouchIn(fRefs.gradients, gradient);
+    Record([this, gradient, index] { ToggleIn(fGradients, gradient, index); });
 }
 
 Symbol* Document::NewSymbol(const std::string& name, GroupArt* definition)
@@ -607,7 +825,11 @@ Symbol* Document::NewSymbol(const std::string& name, GroupArt* definition)
     if (definition && IsLive(definition)) fHeld.insert(definition);
     fOwnedSymbols.push_back(std::move(owned));
     fSymbols.push_back(s);
-    Record([this, s] { EraseFrom(fSymbols, s); });
+    Record([this, s, index = (long)fSymbols.size() - 1, in = true]() mutable {
+        if (in) EraseFrom(fSymbols, s);
+        else fSymbols.insert(fSymbols.begin() + index, s);
+        in = !in;
+    });
     return s;
 }
 

@@ -1,17 +1,25 @@
 // A document held by the host: layers of art, colours, swatches, gradients, symbols, artboards,
 // and the journal that undoes a transaction's changes.
 //
-// Every change goes through a Document method, which records its inverse in the journal while a
-// transaction is open. Revert() replays the inverses newest first: its cost is that of the
-// changes, not of the document. Objects that leave the document (deleted art, layers, colours)
-// stay alive until EndTransaction(), so handles taken before a change are still valid after a
-// revert, and a revert puts the same objects back.
+// Every change goes through a Document method, which records a toggle in the journal while a
+// transaction is open: applied, a toggle puts back the other state of what it changed (the value
+// before or after, the object linked or not). Revert() applies the toggles newest first: its cost
+// is that of the changes, not of the document. Objects that leave the document (deleted art,
+// layers, colours) stay alive until EndTransaction(), so handles taken before a change are still
+// valid after a revert, and a revert puts the same objects back.
+//
+// A document that keeps steps (KeepSteps) keeps each finished transaction's journal as an undo
+// step instead of forgetting it: UndoStep() applies a step's toggles newest first, RedoStep()
+// oldest first, again at the cost of the step's changes. What a kept step may bring back stays
+// owned by the document (out of it, so IsValid refuses it as a handle) until no kept step refers
+// to it; then it is freed.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "AIArt.h"
@@ -90,7 +98,8 @@ public:
 
     // ---- transactions
     void BeginTransaction();
-    // Closes the transaction: forgets the journal and frees what left the document.
+    // Closes the transaction: forgets the journal and frees what left the document. A document
+    // that keeps steps keeps the journal as a step instead (see below).
     void EndTransaction();
     bool InTransaction() const { return fInTransaction; }
     // Undoes every change since the transaction began (or since the last revert). Objects made
@@ -98,15 +107,41 @@ public:
     // a command that builds and reverts many times must not hold every round's objects.
     void Revert();
     size_t JournalSize() const { return fJournal.size(); }
-    // Records an inverse (used by the methods below; callers with their own fields may use it).
-    void Record(std::function<void()> inverse);
-    // Sets a field of an object the document owns, journaling the old value.
+    // Records a toggle (used by the methods below; callers with their own fields may use it): a
+    // function that, applied, undoes the change, and applied again makes it again.
+    void Record(std::function<void()> toggle);
+    // Sets a field of an object the document owns, journaling the old value (the toggle swaps
+    // the field with the value it holds).
     template <class T>
     void Set(T& field, const T& value)
     {
-        if (fInTransaction) Record([&field, old = field] { field = old; });
+        if (fInTransaction) Record([&field, other = field]() mutable { std::swap(field, other); });
         field = value;
     }
+
+    // ---- steps: finished transactions kept for undo and redo (off by default)
+    // On: each transaction that changed something becomes a step when it ends (or joins the
+    // group open, below). Off: the steps are dropped and transactions end as without steps.
+    void KeepSteps(bool on);
+    bool KeepingSteps() const { return fKeepSteps; }
+    // Transactions ending between these two calls make one step named `name`; a transaction
+    // ending outside a group makes a step named by SetStepName.
+    void BeginStepGroup(const std::string& name);
+    void EndStepGroup();
+    void SetStepName(const std::string& name) { fStepName = name; }
+    // Both false inside a transaction, while a group holds changes not yet a step, and when
+    // there is no step to move over.
+    bool UndoStep();
+    bool RedoStep();
+    bool CanUndoStep() const { return !fInTransaction && fPending.journal.empty() && fDone > 0; }
+    bool CanRedoStep() const { return !fInTransaction && fPending.journal.empty() && fDone < fSteps.size(); }
+    std::string UndoName() const { return fDone > 0 ? fSteps[fDone - 1].name : std::string(); }
+    std::string RedoName() const { return fDone < fSteps.size() ? fSteps[fDone].name : std::string(); }
+    size_t StepCount() const { return fSteps.size(); }
+    // Names the state the steps have brought the document to: equal numbers, the same state
+    // (a window compares it with the number at the last save).
+    unsigned long StepState() const { return fDone > 0 ? fSteps[fDone - 1].serial : fBaseSerial; }
+    static constexpr size_t kMaxSteps = 30;
 
     // ---- layers (index 0 is the top layer)
     const std::vector<Layer*>& Layers() const { return fLayers; }
@@ -179,8 +214,50 @@ private:
     ArtObject* CopyTree(const ArtObject* art);  // owned, detached, children linked
     void FreeTree(ArtObject* art);
 
+    // What a step's toggles refer to: kept alive while any kept step refers to it.
+    struct StepRefs {
+        std::vector<ArtObject*> art;
+        std::vector<Layer*> layers;
+        std::vector<CustomColor*> colors;
+        std::vector<Swatch*> swatches;
+        std::vector<Gradient*> gradients;
+        void Append(StepRefs& other);
+        void Clear();
+        bool Empty() const;
+    };
+    struct Step {
+        std::string name;
+        unsigned long serial = 0;
+        std::vector<std::function<void()>> journal;
+        StepRefs refs;
+    };
+    // Noted while a transaction of a document keeping steps is open.
+    void Touch(ArtObject* art)
+    {
+        if (fKeepSteps && fInTransaction && art) fRefs.art.push_back(art);
+    }
+    template <class T>
+    void TouchIn(std::vector<T*>& list, T* x)
+    {
+        if (fKeepSteps && fInTransaction) list.push_back(x);
+    }
+    void FinishStep(const std::string& name);
+    void DropStep(Step& step);  // the step forgotten: frees what only it could bring back
+    void TryFreeArt(ArtObject* art);
+    bool TryFreeLayer(Layer* layer);
+    bool TreeReferenced(ArtObject* root) const;
+
     bool fInTransaction = false;
     std::vector<std::function<void()>> fJournal;
+    bool fKeepSteps = false;
+    bool fGroupOpen = false;
+    std::string fGroupName, fStepName;
+    StepRefs fRefs;     // of the open transaction's journal
+    Step fPending;      // the open group's transactions
+    std::vector<Step> fSteps;  // oldest first; fSteps[0, fDone) are done, the rest undone
+    size_t fDone = 0;
+    unsigned long fSerial = 0, fBaseSerial = 0;
+    std::unordered_map<const void*, int> fStepRefs;  // object → kept steps referring to it
     std::vector<Layer*> fLayers;
     Layer* fCurrentLayer = nullptr;
     std::vector<CustomColor*> fCustomColors;
@@ -189,7 +266,8 @@ private:
     std::vector<Symbol*> fSymbols;
     // Every art object the document owns. Objects that left the tree during a transaction are
     // listed in fLeft and freed when it ends, unless a revert brought them back or they are
-    // held outside the tree on purpose (symbol definitions, plug-in art results).
+    // held outside the tree on purpose (symbol definitions, plug-in art results). A document
+    // keeping steps frees them instead when the last step referring to them is dropped.
     ArtTable fArt;
     std::vector<ArtObject*> fLeft;
     PathStyleCache fStyles;         // styles set one after another share a record when equal

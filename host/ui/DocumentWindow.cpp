@@ -1,12 +1,12 @@
 // The document window's frame: its canvas, layer panel and status bar, the plug-in commands it
-// runs, the layers' toggles and the selection, and the history of whole commands (undo, redo).
+// runs, the layers' toggles and the selection, and undo and redo of whole commands over the
+// document's steps.
 #include "ui/DocumentWindow.h"
 
 #include <wx/msgdlg.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 
-#include "formats/NativeDocument.h"
 #include "formats/Separation.h"
 #include "model/Selection.h"
 #include "ui/DocumentWindowCanvas.h"
@@ -69,7 +69,9 @@ void DocumentWindow::CheckAfterMessage()
     // A look taken inside a command (a dialog's event loop runs queued work) would keep a state
     // the command is still making: the command's own end makes the step.
     if (fRunningItem || fHost.InMessage()) return;
-    if (fHistory.Push(CurrentText(), "Panel Command")) {
+    // The message's transaction became a step of its own ("Panel Command") when it ended.
+    Document* doc = fHost.CurrentDocument();
+    if (doc && doc->StepState() != fShownState) {
         ShowDocument();
         SetStatus("The document was changed from a panel");
     }
@@ -83,12 +85,16 @@ void DocumentWindow::RunPluginItem(AIMenuItemHandle item)
     const size_t filesBefore = fHost.GetTranscript().FilesWritten().size();
     const size_t alertsBefore = fHost.GetTranscript().ErrorAlertCount();
     fHost.GetTranscript().AddNote("command", item->keyName);
+    // Every message of the command (its update, its run, the notifiers it sets off) is one step.
+    Document* doc = fHost.CurrentDocument();
+    if (doc) doc->BeginStepGroup(name);
     fRunningItem = true;
     fHost.UpdateMenuItem(item);
     ASErr err = fHost.GoMenuItem(item);
     fRunningItem = false;
+    if (doc && fHost.IsOpen(doc)) doc->EndStepGroup();
     if (err) fHost.GetTranscript().AddNote("commandResult", err);
-    Changed(name);
+    ShowDocument();
     PlacePanels();
     const std::vector<std::string>& files = fHost.GetTranscript().FilesWritten();
     std::string status;
@@ -125,22 +131,18 @@ void DocumentWindow::OnLayerToggle(int row, LayerPanel::Column column, bool on)
     const std::string title = "\"" + layer->title + "\"";
     switch (column) {
     case LayerPanel::Visible:
-        doc->Set(layer->visible, on);
-        Changed((on ? "Show " : "Hide ") + title);
+        StepOf((on ? "Show " : "Hide ") + title, [layer, on](Document& d) { d.Set(layer->visible, on); });
         break;
     case LayerPanel::Locked:
-        doc->Set(layer->editable, !on);
-        Changed((on ? "Lock " : "Unlock ") + title);
+        StepOf((on ? "Lock " : "Unlock ") + title, [layer, on](Document& d) { d.Set(layer->editable, !on); });
         break;
     case LayerPanel::Printed:
-        doc->Set(layer->printed, on);
-        Changed((on ? "Print " : "Do not print ") + title);
+        StepOf((on ? "Print " : "Do not print ") + title, [layer, on](Document& d) { d.Set(layer->printed, on); });
         break;
     case LayerPanel::Title: {
         std::vector<ArtObject*> chosen;
         CollectLayerSelectable(layer, chosen);
         ReplaceSelection(*doc, chosen);
-        Settle();
         fCanvas->DocumentChanged();
         SetStatus(std::to_string(chosen.size()) + " objects of " + title + " selected");
         break;
@@ -155,7 +157,6 @@ void DocumentWindow::OnCanvasClick(ArtObject* art)
     std::vector<ArtObject*> chosen;
     if (art) CollectSelectable(art, chosen);
     ReplaceSelection(*doc, chosen);
-    Settle();
     fCanvas->DocumentChanged();
     SetStatus(art ? (art->name.empty() ? std::string("an object selected") : "\"" + art->name + "\" selected")
                   : std::string("nothing selected"));
@@ -169,76 +170,54 @@ void DocumentWindow::ClickPagePoint(double x, double y)
 
 // ---- history
 
-std::string DocumentWindow::CurrentText() const
-{
-    std::string text;
-    if (Document* doc = fHost.CurrentDocument())
-        if (NativeDocumentText(*doc, text)) text.clear();
-    return text;
-}
-
 void DocumentWindow::ResetHistory()
 {
-    fHistory.Reset(CurrentText());
-    fSavedText = *fHistory.Current();
+    Document* doc = fHost.CurrentDocument();
+    if (doc) {
+        doc->KeepSteps(true);
+        // A message the window did not start (a panel's button) is a step of its own.
+        doc->SetStepName("Panel Command");
+    }
+    fSavedDocument = doc;
+    fSavedState = fShownState = doc ? doc->StepState() : 0;
 }
 
-void DocumentWindow::Settle()
+bool DocumentWindow::Unsaved() const
 {
-    // Selecting is no step of its own, but an undo comes back to the selection a command saw.
-    // Every change is recorded as it is made (a step by Changed, the selection here, a panel's
-    // command by CheckAfterMessage), so the current state is always the document as it stands
-    // between commands, and a command or an undo needs no look of its own first.
-    std::string text = CurrentText();
-    if (fHistory.Current() && text != *fHistory.Current()) fHistory.Amend(std::move(text));
+    const Document* doc = fHost.CurrentDocument();
+    return doc && (doc != fSavedDocument || doc->StepState() != fSavedState);
 }
 
-void DocumentWindow::Changed(const std::string& what)
+void DocumentWindow::StepOf(const std::string& what, const std::function<void(Document&)>& change)
 {
-    fHistory.Push(CurrentText(), what);
+    Document* doc = fHost.CurrentDocument();
+    if (!doc || fHost.InMessage()) return;
+    doc->BeginStepGroup(what);
+    doc->BeginTransaction();
+    change(*doc);
+    doc->EndTransaction();
+    doc->EndStepGroup();
     ShowDocument();
-}
-
-HostError DocumentWindow::RestoreState(const std::string& state)
-{
-    Document* current = fHost.CurrentDocument();
-    const std::string path = current ? current->path : std::string();
-    HostError error;
-    std::unique_ptr<Document> doc = ReadNativeDocumentText(state, path.empty() ? "untitled.json" : path, error);
-    if (!doc) return error;
-    doc->path = path;
-    if (current) doc->fileFormat = current->fileFormat;
-    // The plug-ins hear of the document being opened in a message that is the window's own.
-    const bool wasRunning = fRunningItem;
-    fRunningItem = true;
-    fHost.SetCurrentDocument(std::move(doc));
-    fRunningItem = wasRunning;
-    return {};
 }
 
 void DocumentWindow::Undo()
 {
-    const std::string what = fHistory.UndoName();
-    const std::string* state = fHistory.Undo();
-    if (!state) return;
-    if (HostError error = RestoreState(*state)) {
-        fHistory.Redo();
-        return Fail(error);
-    }
+    Document* doc = fHost.CurrentDocument();
+    // Between messages only: the steps are finished transactions.
+    if (!doc || fHost.InMessage()) return;
+    const std::string what = doc->UndoName();
+    if (!doc->UndoStep()) return;
     ShowDocument();
     SetStatus("Undone: " + what);
 }
 
 void DocumentWindow::Redo()
 {
-    const std::string* state = fHistory.Redo();
-    if (!state) return;
-    if (HostError error = RestoreState(*state)) {
-        fHistory.Undo();
-        return Fail(error);
-    }
+    Document* doc = fHost.CurrentDocument();
+    if (!doc || fHost.InMessage()) return;
+    if (!doc->RedoStep()) return;
     ShowDocument();
-    SetStatus("Redone: " + fHistory.UndoName());
+    SetStatus("Redone: " + doc->UndoName());
 }
 
 void DocumentWindow::ShowDocument()
@@ -251,7 +230,9 @@ void DocumentWindow::ShowDocument()
     std::string title = !fEpsPath.empty() ? BaseName(fEpsPath)
                         : doc          ? (doc->path.empty() ? std::string("untitled") : BaseName(doc->path))
                                        : std::string("no document");
-    if (doc && fHistory.Current() && *fHistory.Current() != fSavedText) title += " (changed)";
+    if (doc && !doc->KeepingSteps()) ResetHistory();  // a document a command opened
+    if (doc) fShownState = doc->StepState();
+    if (Unsaved()) title += " (changed)";
     SetTitle(wxString::FromUTF8(title + " - zvhost"));
     UpdatePlatesMenu();
     UpdatePluginItems();
@@ -274,7 +255,7 @@ void DocumentWindow::Fail(const HostError& error)
 
 void DocumentWindow::OnClose(wxCloseEvent& event)
 {
-    if (askBeforeClosing && event.CanVeto() && fHost.CurrentDocument() && CurrentText() != fSavedText) {
+    if (askBeforeClosing && event.CanVeto() && Unsaved()) {
         wxMessageDialog ask(this, "The document has changes that are not saved. Close it anyway?", "zvhost",
                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (ask.ShowModal() != wxID_YES) return event.Veto();

@@ -4,10 +4,11 @@
 // plug-ins' items as the host collected them, each run as `zvhost run` runs a command.
 //
 // The window works on the host's current document and changes it only through the model's own
-// operations or through the plug-ins' commands. Undo and redo go through DocumentHistory: the
-// document's states between changes are kept as native text, and a state is put back by opening
-// it in place of the current document (Host::SetCurrentDocument), which the plug-ins are told of
-// as of any document being opened.
+// operations or through the plug-ins' commands. Undo and redo go through the document's journal:
+// the window has the document keep its finished transactions as steps, a command (from the menu
+// or a panel's button) or a layer's toggle is one step named after it, and Edit > Undo / Redo
+// move over the steps in the same Document object, outside any message, so the handles the
+// plug-ins keep stay valid.
 #pragma once
 #include <functional>
 #include <map>
@@ -18,7 +19,6 @@
 
 #include "app/Host.h"
 #include "base/HostError.h"
-#include "ui/DocumentHistory.h"
 #include "ui/DocumentWindowLayers.h"
 
 class wxMenu;
@@ -53,7 +53,6 @@ public:
     Host& GetHost() { return fHost; }
     DocumentCanvas& Canvas() { return *fCanvas; }
     LayerPanel& Layers() { return *fLayers; }
-    const DocumentHistory& History() const { return fHistory; }
 
     // Called once the window is closed.
     std::function<void()> onClosed;
@@ -75,18 +74,16 @@ private:
     void OnCanvasClick(ArtObject* art);
     void Undo();
     void Redo();
-    // Puts a state of the history in place of the current document.
-    HostError RestoreState(const std::string& state);
-    // After the document changed (`what` names the change): a new history step, the canvas, the
-    // layers, the title and the Edit menu follow.
-    void Changed(const std::string& what);
-    // The document as shown now, so that an undo comes back to it (selection included).
-    void Settle();
+    // One step named `what` made of `change`, run in a transaction of the current document (a
+    // layer's toggle); the window shows the result.
+    void StepOf(const std::string& what, const std::function<void(Document&)>& change);
     void ShowDocument();
+    // The current document keeps its transactions as steps from now on, and counts as saved.
     void ResetHistory();
-    // After a message the window did not start (a panel's button): a change it made is a step.
+    // After a message the window did not start (a panel's button): the step it made is shown.
     void CheckAfterMessage();
-    std::string CurrentText() const;
+    // Whether the current document changed since it was opened or last saved.
+    bool Unsaved() const;
     void SetStatus(const std::string& text);
     void Fail(const HostError& error);
     void ChooseAndOpen();
@@ -112,8 +109,9 @@ private:
     wxMenu* fPlatesMenu = nullptr;
     std::vector<std::string> fPlateNames;  // the Plates menu's items after Composite
     std::string fEpsPath;                  // the EPS file shown as plates, "" for a document
-    DocumentHistory fHistory;
-    std::string fSavedText;  // the document's text when it was last opened or saved
+    const Document* fSavedDocument = nullptr;  // the document fSavedState is of
+    unsigned long fSavedState = 0;             // its step state when it was last opened or saved
+    unsigned long fShownState = 0;             // the step state the window last showed
     std::map<int, AIMenuItemHandle> fPluginItems;  // menu identifier → plug-in item
     bool fRunningItem = false;   // the window's own message to a plug-in is running (an item, an update)
     bool fCheckPending = false;  // a look at the document after a message is due

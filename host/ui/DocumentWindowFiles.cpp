@@ -72,8 +72,8 @@ HostError DocumentWindow::SaveAs(const std::string& path)
     if (!doc) return {ErrorKind::NotFound, "no document is open to save as " + path};
     if (HostError error = WriteNativeDocument(*doc, path)) return error;
     doc->Set(doc->path, path);
-    fSavedText = CurrentText();
-    if (fHistory.Current() && *fHistory.Current() != fSavedText) fHistory.Amend(fSavedText);
+    fSavedDocument = doc;
+    fSavedState = doc->StepState();
     ShowDocument();
     RememberRecent(path);
     SetStatus("Saved " + path);

@@ -161,11 +161,12 @@ void DocumentWindow::UpdatePluginItems()
         }
     }
     fRunningItem = wasRunning;
-    bar->Enable(wxID_UNDO, fHistory.CanUndo());
-    bar->Enable(wxID_REDO, fHistory.CanRedo());
-    bar->SetLabel(wxID_UNDO, fHistory.CanUndo() ? MenuLabel("Undo " + fHistory.UndoName()) + "\tCtrl+Z" : "&Undo\tCtrl+Z");
-    bar->SetLabel(wxID_REDO,
-                  fHistory.CanRedo() ? MenuLabel("Redo " + fHistory.RedoName()) + "\tCtrl+Shift+Z" : "&Redo\tCtrl+Shift+Z");
+    const Document* doc = fHost.CurrentDocument();
+    const bool canUndo = doc && doc->CanUndoStep(), canRedo = doc && doc->CanRedoStep();
+    bar->Enable(wxID_UNDO, canUndo);
+    bar->Enable(wxID_REDO, canRedo);
+    bar->SetLabel(wxID_UNDO, canUndo ? MenuLabel("Undo " + doc->UndoName()) + "\tCtrl+Z" : "&Undo\tCtrl+Z");
+    bar->SetLabel(wxID_REDO, canRedo ? MenuLabel("Redo " + doc->RedoName()) + "\tCtrl+Shift+Z" : "&Redo\tCtrl+Shift+Z");
     const bool hasDocument = fHost.CurrentDocument() != nullptr;
     for (int id : {(int)wxID_SAVE, (int)wxID_SAVEAS, (int)kExportEps, (int)kExportPdf, (int)kExportPng,
                    (int)wxID_SELECTALL, (int)kDeselect})
@@ -249,7 +250,6 @@ void DocumentWindow::OnMenu(wxCommandEvent& event)
             if (id == wxID_SELECTALL)
                 for (Layer* layer : doc->Layers()) CollectLayerSelectable(layer, chosen);
             ReplaceSelection(*doc, chosen);
-            Settle();
             fCanvas->DocumentChanged();
             SetStatus(chosen.empty() ? std::string("Nothing selected") : std::to_string(chosen.size()) + " objects selected");
         }

@@ -212,6 +212,40 @@ TEST_F(DocumentWindow, PluginCommandsAreUndoneAndRedoneExactly)
     }
 }
 
+TEST_F(DocumentWindow, StepsInARowAreUndoneAndRedoneInOrder)
+{
+    // A command and a layer's toggle are a step each: undone newest first back to the document as
+    // opened, redone in order to the last state, and a new step after an undo forgets the redo.
+    const std::string doc = std::string(ZV_SOURCE_DIR) + "/samples/sticker.json";
+    const std::string cutline = "menu Plug-ins>Export Document>Zelvane>Convert to Cut Line\n";
+    ProgramResult r = Open(doc, "menu Edit>Select All\n"
+                                "save " + fDir + "/s0.json\n" + cutline +
+                                    "save " + fDir + "/s1.json\n"
+                                    "layer 2 show off\n"
+                                    "save " + fDir + "/s2.json\n"
+                                    "menu Edit>Undo Hide \"White\"\n"
+                                    "menu Edit>Undo Convert to Cut Line\n"
+                                    "save " + fDir + "/u0.json\n"
+                                    "menu Edit>Redo Convert to Cut Line\n"
+                                    "save " + fDir + "/r1.json\n"
+                                    "menu Edit>Redo Hide \"White\"\n"
+                                    "save " + fDir + "/r2.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string s0 = ReadFile(fDir + "/s0.json"), s1 = ReadFile(fDir + "/s1.json"), s2 = ReadFile(fDir + "/s2.json");
+    EXPECT_NE(s0, s1);
+    EXPECT_NE(s1, s2);
+    EXPECT_EQ(ReadFile(fDir + "/u0.json"), s0);
+    EXPECT_EQ(ReadFile(fDir + "/r1.json"), s1);
+    EXPECT_EQ(ReadFile(fDir + "/r2.json"), s2);
+
+    ProgramResult forgotten = Open(doc, "layer 2 show off\n"
+                                        "menu Edit>Undo Hide \"White\"\n"
+                                        "layer 3 lock on\n"
+                                        "menu Edit>Redo\n");
+    EXPECT_EQ(forgotten.status, 2);
+    EXPECT_NE(forgotten.err.find("the menu item \"Edit>Redo\" is disabled"), std::string::npos) << forgotten.err;
+}
+
 TEST_F(DocumentWindow, TheStatusBarSaysWhatACommandWroteWhere)
 {
     // EPS Output from the menu, its save dialog answered with --output: one file, named there.

@@ -1,9 +1,11 @@
-// The document model: placement by paint order, deep copies, and the journal that reverts a
-// transaction's changes with the same objects and at the cost of the changes.
+// The document model: placement by paint order, deep copies, the journal that reverts a
+// transaction's changes with the same objects and at the cost of the changes, and the steps that
+// undo and redo finished transactions through the same journal.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "formats/NativeDocument.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -45,6 +47,7 @@ std::string Snapshot(Document& doc)
     for (CustomColor* c : doc.CustomColors()) out << "colour " << c->name << " " << c->definition.f.black << "\n";
     for (Swatch* s : doc.Swatches()) out << "swatch " << s->name << "\n";
     for (Gradient* g : doc.Gradients()) out << "gradient " << g->stops.size() << "\n";
+    for (Symbol* y : doc.Symbols()) out << "symbol " << y->name << "\n";
     out << "current " << doc.CurrentLayer() << "\n";
     return out.str();
 }
@@ -238,6 +241,250 @@ TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
     EXPECT_EQ(paths[9000]->attributes, 0);
     EXPECT_TRUE(doc.IsValid(paths[9001]));
     doc.EndTransaction();
+}
+
+// The document as its native text and as the model holds it (object identities included).
+std::string State(Document& doc)
+{
+    std::string text;
+    HostError error = NativeDocumentText(doc, text);
+    EXPECT_FALSE(error) << error.message;
+    return text + "\n" + Snapshot(doc);
+}
+
+struct StepFixture {
+    Document doc;
+    Document other;  // a second document, to copy from
+    Layer *l1 = nullptr, *l2 = nullptr;
+    PathArt *a = nullptr, *b = nullptr, *c = nullptr;
+    ArtObject* group = nullptr;
+    StepFixture()
+    {
+        l1 = doc.InsertLayer(nullptr, kPlaceAboveAll, "one");
+        l2 = doc.InsertLayer(l1, kPlaceBelow, "two");
+        a = AddRect(doc, l1->group, kPlaceInsideOnBottom, "a", 0);
+        b = AddRect(doc, l1->group, kPlaceInsideOnBottom, "b", 20);
+        group = doc.NewArt(kGroupArt, kPlaceInsideOnTop, l2->group);
+        c = AddRect(doc, group, kPlaceInsideOnTop, "c", 40);
+        doc.NewCustomColor("RawWhite", AICustomColor{kCustomFourColor, {0, 0, 0, 0}, {}, kCustomSpotColor});
+        doc.InsertSwatch(0)->name = "first";
+        doc.NewGradient()->name = "grey";
+        Layer* o = other.InsertLayer(nullptr, kPlaceAboveAll, "other");
+        AddRect(other, o->group, kPlaceInsideOnTop, "theirs", 80);
+        doc.KeepSteps(true);
+    }
+};
+
+TEST(DocumentSteps, EveryKindOfChangeIsUndoneAndRedoneAsAStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StepFixture&)> change;
+    } cases[] = {
+        {"dispose", [](StepFixture& f) { f.doc.Dispose(f.a); }},
+        {"dispose a group", [](StepFixture& f) { f.doc.Dispose(f.group); }},
+        {"reorder into another layer", [](StepFixture& f) { f.doc.Reorder(f.c, kPlaceInsideOnTop, f.l1->group); }},
+        {"duplicate", [](StepFixture& f) { f.doc.Duplicate(f.b, kPlaceAbove, f.b); }},
+        {"new art", [](StepFixture& f) { AddRect(f.doc, nullptr, kPlaceAboveAll, "new", 60); }},
+        {"new group with contents",
+         [](StepFixture& f) {
+             ArtObject* g = f.doc.NewArt(kGroupArt, kPlaceAbove, f.a);
+             AddRect(f.doc, g, kPlaceInsideOnTop, "inside", 5);
+             f.doc.Reorder(f.b, kPlaceInsideOnBottom, g);
+         }},
+        {"copy from another document",
+         [](StepFixture& f) { f.doc.CopyFrom(f.other.Layers()[0]->group->firstChild, kPlaceBelow, f.a); }},
+        {"adopt", [](StepFixture& f) { f.doc.Adopt(std::make_unique<PathArt>(), kPlaceInsideOnTop, f.group); }},
+        {"attributes", [](StepFixture& f) { f.doc.SetAttributes(f.b, kArtSelected | kArtLocked, kArtSelected); }},
+        {"segments", [](StepFixture& f) { f.doc.SetSegments(f.b, {}); }},
+        {"style",
+         [](StepFixture& f) {
+             AIPathStyle filled = f.b->style;
+             filled.fillPaint = true;
+             f.doc.SetStyle(f.b, filled);
+         }},
+        {"a field", [](StepFixture& f) { f.doc.Set(f.doc.CustomColors()[0]->definition.f.black, 0.5); }},
+        {"new layer with art",
+         [](StepFixture& f) {
+             Layer* temp = f.doc.InsertLayer(f.l1, kPlaceBelow, "Temp");
+             AddRect(f.doc, temp->group, kPlaceInsideOnTop, "t", 0);
+             f.doc.SetCurrentLayer(temp);
+         }},
+        {"delete the current layer", [](StepFixture& f) { f.doc.DeleteLayer(f.l1); }},
+        {"new and deleted colour",
+         [](StepFixture& f) {
+             f.doc.NewCustomColor("CutContour", AICustomColor{});
+             f.doc.DeleteCustomColor(f.doc.CustomColors()[0]);
+         }},
+        {"swatches",
+         [](StepFixture& f) {
+             f.doc.InsertSwatch(1)->name = "second";
+             f.doc.RemoveSwatch(0);
+         }},
+        {"gradients",
+         [](StepFixture& f) {
+             f.doc.NewGradient()->name = "fade";
+             f.doc.DeleteGradient(f.doc.Gradients()[0]);
+         }},
+        {"symbol",
+         [](StepFixture& f) { f.doc.NewSymbol("star", static_cast<GroupArt*>(f.doc.CopyDetached(f.group))); }},
+        {"made and disposed in one step",
+         [](StepFixture& f) {
+             f.doc.Dispose(AddRect(f.doc, f.l2->group, kPlaceInsideOnTop, "brief", 0));
+             f.doc.Dispose(f.c);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepFixture f;
+        const std::string before = State(f.doc);
+        f.doc.BeginTransaction();
+        c.change(f);
+        f.doc.EndTransaction();
+        const std::string after = State(f.doc);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(f.doc.StepCount(), 1u);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(f.doc.UndoStep());
+            EXPECT_EQ(State(f.doc), before);
+            EXPECT_FALSE(f.doc.UndoStep());
+            EXPECT_TRUE(f.doc.RedoStep());
+            EXPECT_EQ(State(f.doc), after);
+            EXPECT_FALSE(f.doc.RedoStep());
+        }
+    }
+}
+
+TEST(DocumentSteps, StepsInARowBackAndForthAndANewStepForgetsTheRedoSide)
+{
+    StepFixture f;
+    Document& doc = f.doc;
+    auto step = [&](const std::string& name, const std::function<void()>& change) {
+        doc.BeginStepGroup(name);
+        doc.BeginTransaction();
+        change();
+        doc.EndTransaction();
+        doc.BeginTransaction();  // a second message of the same command joins its step
+        doc.EndTransaction();
+        doc.EndStepGroup();
+    };
+    std::vector<std::string> states = {State(doc)};
+    const unsigned long opened = doc.StepState();
+    step("Delete a", [&] { doc.Dispose(f.a); });
+    states.push_back(State(doc));
+    step("Move c", [&] { doc.Reorder(f.c, kPlaceInsideOnTop, f.l1->group); });
+    states.push_back(State(doc));
+    step("Delete the group", [&] { doc.Dispose(f.group); });
+    states.push_back(State(doc));
+    doc.BeginTransaction();  // no change, no step
+    doc.EndTransaction();
+    ASSERT_EQ(doc.StepCount(), 3u);
+    EXPECT_EQ(doc.UndoName(), "Delete the group");
+
+    for (int i = 2; i >= 0; --i) {
+        ASSERT_TRUE(doc.UndoStep());
+        EXPECT_EQ(State(doc), states[(size_t)i]);
+    }
+    EXPECT_EQ(doc.StepState(), opened);
+    EXPECT_EQ(doc.RedoName(), "Delete a");
+    for (size_t i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(doc.RedoStep());
+        EXPECT_EQ(State(doc), states[i]);
+    }
+    // Handles taken before the undo are the objects again after the redo.
+    ASSERT_TRUE(doc.UndoStep());
+    ASSERT_TRUE(doc.UndoStep());
+    EXPECT_TRUE(doc.IsValid(f.group));
+    ASSERT_TRUE(doc.RedoStep());
+    EXPECT_TRUE(doc.IsValid(f.c));
+    EXPECT_EQ(f.c->parent, f.l1->group);
+    EXPECT_FALSE(doc.IsValid(f.a));  // out of the document, still owned for a step to bring back
+    EXPECT_TRUE(doc.IsLive(f.a));
+
+    // A new step after an undo: "Delete the group" cannot be redone any more. What it took out
+    // is back in the document, so nothing is freed.
+    const size_t count = doc.ArtCount();
+    step("Select b", [&] { doc.SetAttributes(f.b, kArtSelected, kArtSelected); });
+    EXPECT_FALSE(doc.CanRedoStep());
+    EXPECT_EQ(doc.ArtCount(), count);
+    EXPECT_TRUE(doc.IsValid(f.group));
+    ASSERT_TRUE(doc.UndoStep());
+    EXPECT_EQ(State(doc), states[2]);
+
+    // A made object whose step is undone and then forgotten is freed with its contents.
+    ASSERT_TRUE(doc.RedoStep());
+    step("Make a group", [&] {
+        ArtObject* g = doc.NewArt(kGroupArt, kPlaceInsideOnTop, f.l2->group);
+        for (int i = 0; i < 20; ++i) AddRect(doc, g, kPlaceInsideOnTop, "made", i);
+    });
+    EXPECT_EQ(doc.ArtCount(), count + 21);
+    ASSERT_TRUE(doc.UndoStep());
+    EXPECT_EQ(doc.ArtCount(), count + 21);  // the redo can still bring them back
+    step("Hide two", [&] { doc.Set(f.l2->visible, false); });
+    EXPECT_EQ(doc.ArtCount(), count);
+}
+
+TEST(DocumentSteps, TheBoundDropsTheOldestStepAndFreesWhatOnlyItHeld)
+{
+    StepFixture f;
+    Document& doc = f.doc;
+    auto step = [&](const std::function<void()>& change) {
+        doc.BeginTransaction();
+        change();
+        doc.EndTransaction();
+    };
+    ArtObject* big = doc.NewArt(kGroupArt, kPlaceInsideOnTop, f.l1->group);
+    for (int i = 0; i < 100; ++i) AddRect(doc, big, kPlaceInsideOnTop, "big", i);
+    const size_t count = doc.ArtCount();
+    step([&] { doc.Dispose(big); });
+    step([&] { doc.DeleteLayer(f.l2); });  // the layer record and its art go when this step does
+    EXPECT_EQ(doc.ArtCount(), count);
+    for (size_t i = 2; i < Document::kMaxSteps; ++i)
+        step([&] { doc.SetAttributes(f.b, kArtLocked, (i % 2) ? kArtLocked : 0); });
+    EXPECT_EQ(doc.StepCount(), Document::kMaxSteps);
+    EXPECT_EQ(doc.ArtCount(), count);
+    step([&] { doc.SetAttributes(f.b, kArtSelected, kArtSelected); });
+    EXPECT_EQ(doc.StepCount(), Document::kMaxSteps);
+    EXPECT_EQ(doc.ArtCount(), count - 101);  // the group of 100, freed once
+    EXPECT_FALSE(doc.IsLive(big));
+    step([&] { doc.SetAttributes(f.b, kArtSelected, 0); });
+    EXPECT_EQ(doc.ArtCount(), count - 101 - 3);  // the layer's group, c's group and c
+    // Every step left can be undone and redone.
+    const std::string now = State(doc);
+    while (doc.UndoStep()) {
+    }
+    EXPECT_EQ(doc.StepCount(), Document::kMaxSteps);
+    while (doc.RedoStep()) {
+    }
+    EXPECT_EQ(State(doc), now);
+}
+
+TEST(DocumentSteps, RevertInsideATransactionIsUnchangedAndMakesNoStep)
+{
+    StepFixture f;
+    Document& doc = f.doc;
+    const std::string before = State(doc);
+    const size_t count = doc.ArtCount();
+    doc.BeginTransaction();
+    for (int round = 0; round < 3; ++round) {
+        ArtObject* g = doc.NewArt(kGroupArt, kPlaceInsideOnTop, f.l1->group);
+        for (int i = 0; i < 10; ++i) AddRect(doc, g, kPlaceInsideOnTop, "temp", i);
+        doc.Dispose(f.a);
+        doc.Revert();
+        EXPECT_EQ(doc.ArtCount(), count);
+        EXPECT_TRUE(doc.IsValid(f.a));
+    }
+    doc.EndTransaction();
+    EXPECT_EQ(State(doc), before);
+    EXPECT_EQ(doc.StepCount(), 0u);
+    // Steps off: what only the steps held is freed, and transactions end as before.
+    doc.BeginTransaction();
+    doc.Dispose(f.a);
+    doc.EndTransaction();
+    EXPECT_EQ(doc.ArtCount(), count);
+    doc.KeepSteps(false);
+    EXPECT_EQ(doc.ArtCount(), count - 1);
+    EXPECT_FALSE(doc.UndoStep());
 }
 
 }  // namespace
