@@ -68,6 +68,8 @@ bool ArtTable::Erase(const ArtObject* art)
 {
     if (!Contains(art)) return false;
     size_t i = Find(art);
+    for (const ArtObject*& recent : fRecent)
+        if (recent == art) recent = nullptr;
     delete fSlots[i];
     fSlots[i] = Tombstone();
     --fCount;

@@ -224,6 +224,33 @@ TEST(DocumentModel, EndingATransactionFreesWhatLeftAndKeepsTheRest)
     EXPECT_EQ(doc.ArtCount(), count + 1);
 }
 
+// The handle check remembers the last objects it found: an object freed right after it was
+// checked must be refused, by a revert (made in the transaction) and by the end of a transaction
+// (disposed in it) alike.
+TEST(DocumentModel, AHandleCheckedJustBeforeItsObjectIsFreedIsRefused)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    PathArt* kept = AddRect(doc, layer->group, kPlaceInsideOnTop, "kept", 0);
+    PathArt* disposed = AddRect(doc, layer->group, kPlaceInsideOnTop, "disposed", 0);
+
+    doc.BeginTransaction();
+    PathArt* made = AddRect(doc, layer->group, kPlaceInsideOnTop, "made", 0);
+    ArtObject* group = doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group);
+    ASSERT_TRUE(doc.IsLive(made));
+    ASSERT_TRUE(doc.IsLive(group));
+    doc.Revert();
+    EXPECT_FALSE(doc.IsLive(made));
+    EXPECT_FALSE(doc.IsLive(group));
+    EXPECT_TRUE(doc.IsLive(kept));
+
+    doc.Dispose(disposed);
+    ASSERT_TRUE(doc.IsLive(disposed));  // kept for a revert until the transaction ends
+    doc.EndTransaction();
+    EXPECT_FALSE(doc.IsLive(disposed));
+    EXPECT_TRUE(doc.IsValid(kept));
+}
+
 TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
 {
     Document doc;
