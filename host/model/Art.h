@@ -13,6 +13,7 @@
 #include "AIColor.h"
 #include "AIPath.h"
 #include "AIRealMath.h"
+#include "model/ArtMemory.h"
 #include "model/SegmentList.h"
 
 namespace zvhost {
@@ -26,6 +27,10 @@ struct ArtObject {
     virtual ~ArtObject() = default;
     ArtObject(const ArtObject&) = delete;
     ArtObject& operator=(const ArtObject&) = delete;
+    // From the art memory (model/ArtMemory.h): objects made one after another lie side by side.
+    // A delete through the virtual destructor passes the size of the object's own type.
+    static void* operator new(size_t size) { return zvhost::AllocateArtMemory(size); }
+    static void operator delete(void* memory, size_t size) noexcept { zvhost::FreeArtMemory(memory, size); }
 
     // The fields few calls read come first, and those that walks and handle checks read for every
     // object last, next to the path's own style and segments: a walk over a large drawing waits on

@@ -44,7 +44,7 @@ ArtObject* ArtTable::Insert(std::unique_ptr<ArtObject> art)
     // At most half full, tombstones counted, so that a search always meets an empty slot soon.
     if ((fCount + fTombstones + 1) * 2 > fSlots.size()) {
         size_t capacity = fSlots.empty() ? 64 : fSlots.size();
-        while ((fCount + 1) * 4 > capacity) capacity *= 2;
+        while ((fCount + 1) * 12 > capacity * 5) capacity *= 2;
         Rebuild(capacity);
     }
     ArtObject* raw = art.release();

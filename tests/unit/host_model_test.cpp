@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "model/ArtMemory.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -249,6 +250,40 @@ TEST(DocumentModel, AHandleCheckedJustBeforeItsObjectIsFreedIsRefused)
     doc.EndTransaction();
     EXPECT_FALSE(doc.IsLive(disposed));
     EXPECT_TRUE(doc.IsValid(kept));
+}
+
+// Objects a reader makes lie side by side in the order they are made; objects made outside a
+// reader come from the heap; either kind is freed where it came from, whenever it is freed, and
+// a freed cell is reused by the next object read of its size.
+TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
+#endif
+    auto outside = std::make_unique<PathArt>();
+    std::vector<std::unique_ptr<ArtObject>> read;
+    {
+        OrderedArtScope ordered;
+        for (int i = 0; i < 6; ++i) {
+            if (i % 3 == 0) read.push_back(std::make_unique<GroupArt>());
+            else read.push_back(std::make_unique<PathArt>());
+        }
+    }
+    for (size_t i = 1; i < read.size(); ++i) {
+        const size_t previous = read[i - 1]->type == kGroupArt ? sizeof(GroupArt) : sizeof(PathArt);
+        const auto gap = reinterpret_cast<const char*>(read[i].get()) - reinterpret_cast<const char*>(read[i - 1].get());
+        EXPECT_GE(gap, (ptrdiff_t)previous) << i;
+        EXPECT_LT(gap, (ptrdiff_t)previous + 16) << i;
+    }
+    const ArtObject* freed = read[1].get();
+    {
+        OrderedArtScope ordered;
+        read[1].reset();
+        outside.reset();  // made on the heap, freed while a reader runs
+        auto again = std::make_unique<PathArt>();
+        EXPECT_EQ(again.get(), freed);
+    }
+    read.clear();  // read, freed after the reader
 }
 
 TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
