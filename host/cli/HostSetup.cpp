@@ -1,5 +1,7 @@
 #include "cli/HostSetup.h"
 
+#include <malloc.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +97,9 @@ std::unique_ptr<Document> ReadCommandDocument(const std::string& path, std::vect
     HostError error;
     std::vector<std::string> importWarnings;
     std::unique_ptr<Document> doc = ReadDocument(path, error, importWarnings);
+    // A reader's temporaries (an SVG drawing's whole XML tree) are freed by now: whole free
+    // pages go back to the system rather than adding to what the command then holds.
+    malloc_trim(0);
     for (const std::string& w : importWarnings) std::fprintf(stderr, "zvhost: warning: %s\n", w.c_str());
     if (!doc) ReportError(error);
     if (warnings) *warnings = std::move(importWarnings);

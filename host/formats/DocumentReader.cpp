@@ -10,11 +10,14 @@
 #include "formats/NativeDocument.h"
 #include "formats/PdfImport.h"
 #include "formats/SvgImport.h"
+#include "model/ArtMemory.h"
 
 namespace zvhost {
 
 std::unique_ptr<Document> ReadDocument(const std::string& path, HostError& error, std::vector<std::string>& warnings)
 {
+    // The drawing's objects side by side in the order they are made, for the walks that follow.
+    OrderedArtScope ordered;
     // A drawing in a regular file is parsed as the file is read: a large one is never held whole
     // as text. A pipe can be read only once, so its text is read first and parsed from memory.
     struct stat st;

@@ -353,6 +353,11 @@ private:
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
     std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
+    // The paint of a swatch gradient, by the gradient first referred to: the same for every path
+    // it paints (a drawing paints thousands of paths with a few swatches). Kept only when working
+    // it out warned of nothing, so that every use still warns as it did.
+    std::unordered_map<const xmlNode*, AICustomColorHandle> fSwatchPaints;
+    long fWarningTotal = 0;  // warnings issued so far, shown or not
     std::unordered_map<const xmlNode*, Gradient*> fGradients;
     std::unordered_set<std::string> fGradientNames;
     std::unordered_set<const xmlNode*> fActiveUses;
@@ -370,6 +375,7 @@ char kReferenced, kHoldsReferenced;
 
 void Importer::Warn(const std::string& kind, const std::string& message)
 {
+    ++fWarningTotal;
     int& count = fWarningCounts[kind];
     if (++count <= kWarningsPerKind) fWarnings.push_back(message);
 }
@@ -775,6 +781,12 @@ CustomColor* Importer::SwatchColor(const xmlNode* swatch, const Rgb& rgb)
 bool Importer::GradientColor(const xmlNode* g, const Matrix& ctm, const std::vector<Subpath>& geometry,
                              const xmlNode* n, AIColor& out)
 {
+    if (auto known = fSwatchPaints.find(g); known != fSwatchPaints.end()) {
+        out.kind = kCustomColor;
+        out.c.c = {known->second, 0};
+        return true;
+    }
+    const long warningsBefore = fWarningTotal;
     std::vector<const xmlNode*> chain = GradientChain(g, fIds);
     // Stops come from the first gradient of the chain that has any.
     const xmlNode* vector = nullptr;
@@ -818,6 +830,7 @@ bool Importer::GradientColor(const xmlNode* g, const Matrix& ctm, const std::vec
         Rgb rgb = stops.empty() ? Rgb{0, 0, 0} : stops.front().rgb;
         out.kind = kCustomColor;
         out.c.c = {SwatchColor(link, rgb), 0};
+        if (fWarningTotal == warningsBefore) fSwatchPaints.emplace(g, out.c.c.color);
         return true;
     }
     if (stops.empty()) return false;  // SVG: a gradient without stops paints nothing

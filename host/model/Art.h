@@ -13,6 +13,7 @@
 #include "AIColor.h"
 #include "AIPath.h"
 #include "AIRealMath.h"
+#include "model/ArtMemory.h"
 #include "model/SegmentList.h"
 
 namespace zvhost {
@@ -26,25 +27,32 @@ struct ArtObject {
     virtual ~ArtObject() = default;
     ArtObject(const ArtObject&) = delete;
     ArtObject& operator=(const ArtObject&) = delete;
+    // From the art memory (model/ArtMemory.h): objects made one after another lie side by side.
+    // A delete through the virtual destructor passes the size of the object's own type.
+    static void* operator new(size_t size) { return zvhost::AllocateArtMemory(size); }
+    static void operator delete(void* memory, size_t size) noexcept { zvhost::FreeArtMemory(memory, size); }
 
-    const ai::int16 type;  // AIArtType
-
-    // Tree links, changed only by Document (which journals them).
-    ArtObject* parent = nullptr;
-    ArtObject* firstChild = nullptr;
-    ArtObject* lastChild = nullptr;
-    ArtObject* prev = nullptr;  // in front
-    ArtObject* next = nullptr;  // behind
-    zvhost::Layer* ownerLayer = nullptr;  // set on a layer's own group only
-    bool inDocument = false;  // linked into one of the document's layers
-
-    ai::int32 attributes = 0;  // kArtSelected | kArtLocked | kArtHidden
-    std::string name;          // "" = the default name
+    // The fields few calls read come first, and those that walks and handle checks read for every
+    // object last, next to the path's own style and segments: a walk over a large drawing waits on
+    // memory for each object it reaches, and then finds what it reads in one or two cache lines.
+    std::string name;        // "" = the default name
     // Both null until set (most art has neither; an empty JSON object or array costs an allocation).
     nlohmann::json tags;     // name -> string, integer, real or boolean
     double opacity = 1.0;
     std::string blend = "normal";
     nlohmann::json effects;  // live effects, kept as read (listed by name)
+
+    const ai::int16 type;     // AIArtType
+    bool inDocument = false;  // linked into one of the document's layers
+    ai::int32 attributes = 0;  // kArtSelected | kArtLocked | kArtHidden
+
+    // Tree links, changed only by Document (which journals them).
+    ArtObject* parent = nullptr;
+    ArtObject* firstChild = nullptr;
+    ArtObject* next = nullptr;  // behind
+    zvhost::Layer* ownerLayer = nullptr;  // set on a layer's own group only
+    ArtObject* prev = nullptr;  // in front
+    ArtObject* lastChild = nullptr;
 
     bool IsContainer() const { return type == kGroupArt || type == kCompoundPathArt; }
 };
@@ -95,9 +103,9 @@ private:
 // A path (kPathArt), also a member of a compound path.
 struct PathArt : ArtObject {
     PathArt() : ArtObject(kPathArt) {}
-    zvhost::SegmentList segments;  // shared with the path's copies
+    zvhost::SharedPathStyle style;  // first: read with the links above for every path a walk meets
+    zvhost::SegmentList segments;   // shared with the path's copies
     bool closed = false;
-    zvhost::SharedPathStyle style;
 };
 
 // A compound path: its members are PathArt children; the style lives on the members (all equal).

@@ -42,9 +42,12 @@ void ArtTable::Rebuild(size_t capacity)
 ArtObject* ArtTable::Insert(std::unique_ptr<ArtObject> art)
 {
     // At most half full, tombstones counted, so that a search always meets an empty slot soon.
+    // Rebuilt at most 5/12 full: the next rebuild is still at least a twelfth of the table's
+    // size in inserts away, and the table is half the size a quarter would give for many counts,
+    // so more of its slots stay in the cache.
     if ((fCount + fTombstones + 1) * 2 > fSlots.size()) {
         size_t capacity = fSlots.empty() ? 64 : fSlots.size();
-        while ((fCount + 1) * 4 > capacity) capacity *= 2;
+        while ((fCount + 1) * 12 > capacity * 5) capacity *= 2;
         Rebuild(capacity);
     }
     ArtObject* raw = art.release();
@@ -68,6 +71,8 @@ bool ArtTable::Erase(const ArtObject* art)
 {
     if (!Contains(art)) return false;
     size_t i = Find(art);
+    for (const ArtObject*& recent : fRecent)
+        if (recent == art) recent = nullptr;
     delete fSlots[i];
     fSlots[i] = Tombstone();
     --fCount;

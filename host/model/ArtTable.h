@@ -23,7 +23,15 @@ public:
 
     // Takes ownership of `art` (not already in the table).
     ArtObject* Insert(std::unique_ptr<ArtObject> art);
-    bool Contains(const ArtObject* art) const { return art && fSlots.size() && fSlots[Find(art)] == art; }
+    bool Contains(const ArtObject* art) const
+    {
+        if (!art) return false;
+        if (art == fRecent[0] || art == fRecent[1]) return true;
+        if (fSlots.empty() || fSlots[Find(art)] != art) return false;
+        fRecent[1] = fRecent[0];
+        fRecent[0] = art;
+        return true;
+    }
     // Frees `art` when the table owns it; false otherwise.
     bool Erase(const ArtObject* art);
     size_t Size() const { return fCount; }
@@ -35,6 +43,10 @@ private:
     void Rebuild(size_t capacity);
 
     std::vector<ArtObject*> fSlots;  // a power of two in size, or empty
+    // The last two objects found. A plug-in asks several things in a row about one object and
+    // its parent, and a probe into a table of a large drawing's objects is a miss in the cache;
+    // Erase forgets an object here before it is freed.
+    mutable const ArtObject* fRecent[2] = {nullptr, nullptr};
     size_t fCount = 0;               // objects held
     size_t fTombstones = 0;
 };

@@ -566,22 +566,6 @@ void Document::MarkInDocumentRaw(ArtObject* art, bool in)
     if (!in) fLeft.push_back(art);
 }
 
-void Document::Walk(ArtObject* root, const std::function<bool(ArtObject*)>& f)
-{
-    if (!root) return;
-    ArtObject* a = root;
-    while (a) {
-        bool enter = f(a);
-        if (enter && a->firstChild) {
-            a = a->firstChild;
-            continue;
-        }
-        while (a != root && !a->next) a = a->parent;
-        if (a == root) break;
-        a = a->next;
-    }
-}
-
 ArtObject* Document::NewArt(ai::int16 type, ai::int16 paintOrder, ArtObject* prep)
 {
     std::unique_ptr<ArtObject> art;

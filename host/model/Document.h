@@ -182,8 +182,23 @@ public:
     void SetSegments(PathArt* path, std::vector<AIPathSegment> segments);
     void SetStyle(ArtObject* art, const AIPathStyle& style);  // paths, text; compound: its members
     // Visits `root` and everything inside it in pre-order; return false from `f` to skip the
-    // children of that object.
-    static void Walk(ArtObject* root, const std::function<bool(ArtObject*)>& f);
+    // children of that object. A template, so that the visitor of a walk over every object of a
+    // large drawing is inlined rather than called through a std::function per object.
+    template <class F>
+    static void Walk(ArtObject* root, F&& f)
+    {
+        ArtObject* a = root;
+        while (a) {
+            const bool enter = f(a);
+            if (enter && a->firstChild) {
+                a = a->firstChild;
+                continue;
+            }
+            while (a != root && !a->next) a = a->parent;
+            if (a == root) break;
+            a = a->next;
+        }
+    }
 
     // ---- colours, swatches, gradients, symbols
     const std::vector<CustomColor*>& CustomColors() const { return fCustomColors; }

@@ -99,7 +99,8 @@ ASErr GetArtType(AIArtHandle art, ai::int16* type)
 ASErr GetArtUserAttr(AIArtHandle art, ai::int32 mask, ai::int32* attr)
 {
     if (!attr || !DocOfArt(art)) return kBadParameterErr;
-    *attr = UserAttributes(art) & mask;
+    // The clip bit is read from the art's style, a record elsewhere in memory: only when asked.
+    *attr = ((mask & kArtIsClipMask) ? UserAttributes(art) : UserAttributesExceptClip(art)) & mask;
     return kNoErr;
 }
 

@@ -1,28 +1,20 @@
 #include "suites/SuiteCalls.h"
 
-#include <atomic>
-
 namespace zvhost {
 
-namespace {
+namespace detail {
 
-std::atomic<long> gCalls{0};
-std::atomic<long> gFailing{0};
+std::atomic<long> gSuiteCalls{0};
+std::atomic<long> gFailingSuiteCall{0};
 
-}  // namespace
+}  // namespace detail
 
-long SuiteCallCount() { return gCalls.load(); }
+long SuiteCallCount() { return detail::gSuiteCalls.load(); }
 
 void ResetSuiteCalls(long failingCall)
 {
-    gCalls.store(0);
-    gFailing.store(failingCall);
-}
-
-bool CountSuiteCall()
-{
-    long n = ++gCalls;
-    return n == gFailing.load();
+    detail::gSuiteCalls.store(0);
+    detail::gFailingSuiteCall.store(failingCall);
 }
 
 }  // namespace zvhost

@@ -3,6 +3,7 @@
 // --fail-call N` uses it to check what a command does when any single host call fails: nothing
 // crashes, nothing is half written, the document is as before, and the user is told.
 #pragma once
+#include <atomic>
 #include <type_traits>
 
 #include "ASTypes.h"
@@ -17,8 +18,23 @@ long SuiteCallCount();
 // Makes the `n`-th counted call from now answer kInjectedFault instead of running (0: none), and
 // starts counting from zero.
 void ResetSuiteCalls(long failingCall = 0);
-// Counts one call; true when it is the one to fail.
-bool CountSuiteCall();
+namespace detail {
+extern std::atomic<long> gSuiteCalls;
+extern std::atomic<long> gFailingSuiteCall;
+}  // namespace detail
+
+// Counts one call; true when it is the one to fail. Every suite call is made on the main thread
+// (plug-in messages, and the dialog handlers and timers the event loop runs there; the host's
+// worker threads only read files or wait for a process), so the count is a plain load and store
+// rather than a locked increment, which on a run of millions of calls cost more than most calls
+// do. The atomics keep a stray call from another thread defined: it could lose a count, nothing
+// else.
+inline bool CountSuiteCall()
+{
+    const long n = detail::gSuiteCalls.load(std::memory_order_relaxed) + 1;
+    detail::gSuiteCalls.store(n, std::memory_order_relaxed);
+    return n == detail::gFailingSuiteCall.load(std::memory_order_relaxed);
+}
 
 template <auto F>
 struct CountedSuiteCall;

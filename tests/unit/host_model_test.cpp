@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "formats/NativeDocument.h"
+#include "model/ArtMemory.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -225,6 +226,67 @@ TEST(DocumentModel, EndingATransactionFreesWhatLeftAndKeepsTheRest)
     }
     doc.EndTransaction();
     EXPECT_EQ(doc.ArtCount(), count + 1);
+}
+
+// The handle check remembers the last objects it found: an object freed right after it was
+// checked must be refused, by a revert (made in the transaction) and by the end of a transaction
+// (disposed in it) alike.
+TEST(DocumentModel, AHandleCheckedJustBeforeItsObjectIsFreedIsRefused)
+{
+    Document doc;
+    Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L");
+    PathArt* kept = AddRect(doc, layer->group, kPlaceInsideOnTop, "kept", 0);
+    PathArt* disposed = AddRect(doc, layer->group, kPlaceInsideOnTop, "disposed", 0);
+
+    doc.BeginTransaction();
+    PathArt* made = AddRect(doc, layer->group, kPlaceInsideOnTop, "made", 0);
+    ArtObject* group = doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group);
+    ASSERT_TRUE(doc.IsLive(made));
+    ASSERT_TRUE(doc.IsLive(group));
+    doc.Revert();
+    EXPECT_FALSE(doc.IsLive(made));
+    EXPECT_FALSE(doc.IsLive(group));
+    EXPECT_TRUE(doc.IsLive(kept));
+
+    doc.Dispose(disposed);
+    ASSERT_TRUE(doc.IsLive(disposed));  // kept for a revert until the transaction ends
+    doc.EndTransaction();
+    EXPECT_FALSE(doc.IsLive(disposed));
+    EXPECT_TRUE(doc.IsValid(kept));
+}
+
+// Objects a reader makes lie side by side in the order they are made; objects made outside a
+// reader come from the heap; either kind is freed where it came from, whenever it is freed, and
+// a freed cell is reused by the next object read of its size.
+TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
+#endif
+    auto outside = std::make_unique<PathArt>();
+    std::vector<std::unique_ptr<ArtObject>> read;
+    {
+        OrderedArtScope ordered;
+        for (int i = 0; i < 6; ++i) {
+            if (i % 3 == 0) read.push_back(std::make_unique<GroupArt>());
+            else read.push_back(std::make_unique<PathArt>());
+        }
+    }
+    for (size_t i = 1; i < read.size(); ++i) {
+        const size_t previous = read[i - 1]->type == kGroupArt ? sizeof(GroupArt) : sizeof(PathArt);
+        const auto gap = reinterpret_cast<const char*>(read[i].get()) - reinterpret_cast<const char*>(read[i - 1].get());
+        EXPECT_GE(gap, (ptrdiff_t)previous) << i;
+        EXPECT_LT(gap, (ptrdiff_t)previous + 16) << i;
+    }
+    const ArtObject* freed = read[1].get();
+    {
+        OrderedArtScope ordered;
+        read[1].reset();
+        outside.reset();  // made on the heap, freed while a reader runs
+        auto again = std::make_unique<PathArt>();
+        EXPECT_EQ(again.get(), freed);
+    }
+    read.clear();  // read, freed after the reader
 }
 
 TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)

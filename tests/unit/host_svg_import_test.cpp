@@ -376,6 +376,41 @@ TEST(SvgImport, NamedSwatchesBecomeSpotColours)
     EXPECT_NE(text.find("\"custom\": \"CutContour\""), std::string::npos);
 }
 
+// Many paths painted by a few swatches: each path gets its swatch's spot colour, and a swatch
+// whose stop warns warns for every path it paints, as each use is read.
+TEST(SvgImport, EveryUseOfASwatchPaintsItsColourAndWarnsAsItReads)
+{
+    Imported r = ImportText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+        "width=\"100\" height=\"100\"><defs>"
+        "<linearGradient id=\"Gold\" inkscape:swatch=\"solid\"><stop offset=\"0\" style=\"stop-color:#d4af37;"
+        "fill:wobbly\"/></linearGradient>"
+        "<linearGradient id=\"Clear\" inkscape:swatch=\"solid\"><stop offset=\"0\" style=\"stop-color:#e8f0ff\"/>"
+        "</linearGradient></defs>"
+        "<rect width=\"5\" height=\"5\" style=\"fill:url(#Gold)\"/><rect width=\"5\" height=\"5\" style=\"fill:url(#Clear)\"/>"
+        "<rect width=\"5\" height=\"5\" style=\"fill:none;stroke:url(#Clear)\"/><rect width=\"5\" height=\"5\" "
+        "style=\"fill:url(#Gold)\"/><rect width=\"5\" height=\"5\" style=\"fill:url(#Clear)\"/></svg>");
+    ASSERT_TRUE(r.doc) << r.error;
+    CustomColor* gold = r.doc->FindCustomColor("Gold");
+    CustomColor* clear = r.doc->FindCustomColor("Clear");
+    ASSERT_TRUE(gold && clear);
+    std::vector<ArtObject*> art = Children(r.doc->Layers()[0]->group);
+    ASSERT_EQ(art.size(), 5u);
+    // Front to back: the last rectangle of the file first.
+    const CustomColor* expected[] = {clear, gold, clear, clear, gold};
+    for (size_t i = 0; i < art.size(); ++i) {
+        const AIPathStyle& style = static_cast<PathArt*>(art[i])->style;
+        const AIColor& paint = style.fillPaint ? style.fill.color : style.stroke.color;
+        ASSERT_TRUE(style.fillPaint || style.strokePaint) << i;
+        EXPECT_EQ(paint.kind, kCustomColor) << i;
+        EXPECT_EQ(paint.c.c.color, expected[i]) << i;
+        EXPECT_EQ(paint.c.c.tint, 0) << i;
+    }
+    size_t wobbly = 0;
+    for (const std::string& w : r.warnings) wobbly += w.find("wobbly") != std::string::npos;
+    EXPECT_EQ(wobbly, 2u);
+}
+
 TEST(SvgImport, ClipPathMakesAClippingGroupAndCompoundPathsKeepTheirFillRule)
 {
     Imported r = ImportFile("clip_compound.svg");
