@@ -585,7 +585,10 @@ TEST_F(PictureRadioButton, ItemInAShownDialog)
                 memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
             }
             screen = grab.ConvertToImage();
-            if (screen.GetWidth() == 80 && At(screen, 2, 40) == At(painted, 2, 40) && At(screen, 40, 40) == At(painted, 40, 40))
+            // Other tests' windows share the display and may cover the tile for a moment: every
+            // point checked below must show the tile.
+            if (screen.GetWidth() == 80 && At(screen, 2, 40) == At(painted, 2, 40) &&
+                At(screen, 40, 40) == At(painted, 40, 40) && At(screen, 4, 4) == At(painted, 4, 4))
                 break;
         }
         d->EndModal(5101);
