@@ -20,6 +20,15 @@ namespace {
 thread_local int tOrderedScopes = 0;
 }  // namespace
 
+bool ArtMemoryCarvesInOrder()
+{
+#ifdef ZV_ART_FROM_HEAP
+    return false;
+#else
+    return true;
+#endif
+}
+
 OrderedArtScope::OrderedArtScope() { ++tOrderedScopes; }
 OrderedArtScope::~OrderedArtScope() { --tOrderedScopes; }
 

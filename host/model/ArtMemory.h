@@ -25,6 +25,8 @@ namespace zvhost {
 void* AllocateArtMemory(size_t size);
 // Gives back what AllocateArtMemory(size) returned.
 void FreeArtMemory(void* memory, size_t size) noexcept;
+// False in a build where every object comes from the heap (under AddressSanitizer).
+bool ArtMemoryCarvesInOrder();
 
 // While one is open on a thread, the art objects it makes are carved in order.
 class OrderedArtScope {

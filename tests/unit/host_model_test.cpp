@@ -260,9 +260,7 @@ TEST(DocumentModel, AHandleCheckedJustBeforeItsObjectIsFreedIsRefused)
 // a freed cell is reused by the next object read of its size.
 TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
-#endif
+    if (!ArtMemoryCarvesInOrder()) GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
     auto outside = std::make_unique<PathArt>();
     std::vector<std::unique_ptr<ArtObject>> read;
     {
