@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 
 #include "e2e/RunProgram.h"
@@ -54,17 +56,33 @@ struct InkscapeHome {
                   "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<inkscape version=\"1\">\n"
                   "  <group id=\"extensions\" " + attributes + " />\n</inkscape>\n");
     }
-    // Inkscape on `svg` with its actions; a dialog Inkscape opens would wait for ever, so it is
-    // given two minutes.
-    ProgramResult Inkscape(const std::string& svg, const std::string& actions) const
+    // Inkscape on `svg` with its actions. Inkscape 1.2.2 now and then crashes in batch mode on a
+    // busy machine ("Emergency save activated!") and then waits for ever; such a run is given
+    // one more try, after `beforeRetry` has cleared what the first one may have written. A
+    // failure of the extension itself is no crash of Inkscape's and is not tried again.
+    ProgramResult Inkscape(const std::string& svg, const std::string& actions,
+                           const std::function<void()>& beforeRetry = {}) const
     {
-        return InkscapeWith({"--batch-process", "--actions=" + actions, svg});
+        const std::vector<std::string> args = {"--batch-process", "--actions=" + actions, svg};
+        ProgramResult r = InkscapeWith(args);
+        if (InkscapeCrashed(r)) {
+            std::fprintf(stderr, "Inkscape crashed (status %d); running it once more\n%s\n", r.status, r.err.c_str());
+            if (beforeRetry) beforeRetry();
+            r = InkscapeWith(args);
+        }
+        return r;
     }
+    static bool InkscapeCrashed(const ProgramResult& r)
+    {
+        return r.status == kTimedOut || r.err.find("Emergency save activated") != std::string::npos;
+    }
+    // A dialog Inkscape opens would wait for ever: a run is given 45 s (it takes one or two).
+    static constexpr int kTimedOut = 124;  // timeout(1)'s status
     ProgramResult InkscapeWith(const std::vector<std::string>& args) const
     {
         std::vector<std::string> argv;
         std::string timeout = FindProgramOnPath("timeout");
-        if (!timeout.empty()) argv = {timeout, "120"};
+        if (!timeout.empty()) argv = {timeout, "45"};
         argv.push_back(FindProgramOnPath("inkscape"));
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, Env());
@@ -213,7 +231,10 @@ TEST(InkscapeExtension, EpsOutputWritesTheInkFilesIntoTheFolder)
     home.SetParameters("org.zelvane.eps.folder=\"" + out + "\"");
 
     ProgramResult r = home.Inkscape(work + "/sticker.svg",
-                                    "org.zelvane.eps.noprefs;export-filename:" + work + "/back.svg;export-do");
+                                    "org.zelvane.eps.noprefs;export-filename:" + work + "/back.svg;export-do",
+                                    [&] {
+                                        for (const std::string& f : FilesIn(out)) std::remove((out + "/" + f).c_str());
+                                    });
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> files = FilesIn(out);
     ASSERT_EQ(files.size(), 3u) << r.err;
