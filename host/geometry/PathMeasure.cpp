@@ -16,9 +16,8 @@ double CubicAt(double a, double b, double c, double d, double t)
 
 }  // namespace
 
-double PathSignedArea(const std::vector<AIPathSegment>& segments, bool closed)
+double PathSignedArea(const AIPathSegment* segments, size_t n, bool closed)
 {
-    size_t n = segments.size();
     if (n < 2) return 0;
     // Green's theorem: twice the counter-clockwise area is the integral of x dy - y dx. Along a
     // cubic the integrand is a polynomial of degree 5, which three-point Gauss-Legendre
@@ -44,9 +43,9 @@ double PathSignedArea(const std::vector<AIPathSegment>& segments, bool closed)
     return -twice / 2;  // clockwise positive
 }
 
-double PathLength(const std::vector<AIPathSegment>& segments, bool closed, double tolerance)
+double PathLength(const AIPathSegment* segments, size_t count, bool closed, double tolerance)
 {
-    std::vector<FlatPoint> pts = FlattenSegments(segments.data(), segments.size(), closed, tolerance);
+    std::vector<FlatPoint> pts = FlattenSegments(segments, count, closed, tolerance);
     double length = 0;
     for (size_t i = 1; i < pts.size(); ++i) length += std::hypot(pts[i].p.h - pts[i - 1].p.h, pts[i].p.v - pts[i - 1].p.v);
     return length;

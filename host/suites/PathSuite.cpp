@@ -125,7 +125,7 @@ ASErr GetPathArea(AIArtHandle art, AIReal* area)
     PathArt* p;
     if (!area) return kBadParameterErr;
     if (ASErr e = Path(art, &p)) return e;
-    *area = PathSignedArea(p->segments.ToVector(), p->closed);
+    *area = PathSignedArea(p->segments, p->closed);
     return kNoErr;
 }
 
@@ -136,7 +136,7 @@ ASErr GetPathLength(AIArtHandle art, AIReal* length, AIReal flatness)
     if (ASErr e = Path(art, &p)) return e;
     // The caller's flatness only ever makes the measure finer than a hundredth of a point.
     double tolerance = flatness > 0 ? std::min<double>(flatness, 0.01) : 0.01;
-    *length = PathLength(p->segments.ToVector(), p->closed, tolerance);
+    *length = PathLength(p->segments, p->closed, tolerance);
     return kNoErr;
 }
 
