@@ -161,7 +161,7 @@ struct Style {
     AILineJoin join = kAIMiterJoin;
     Rgb color;
     std::string fontFamily = "sans-serif";
-    std::string fontSpec;  // Inkscape's -inkscape-font-specification: the family with its face
+    std::string fontSpec;  // Inkscape's own font property: the family with its face ("DejaVu Sans Bold")
     double fontSize = 16;
     int fontWeight = 400;
     bool italic = false;
