@@ -14,6 +14,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include "admwx/suites/AcquireWxSuite.h"
 #include "HostFixture.h"
 #include "admwx/widgets/MyListCtrl.h"
@@ -313,11 +315,20 @@ TEST_F(DialogLists, SeparatorsAndChecksAreForMenusOnly)
 
 // ---- popup menus shown to a person (keys typed through the X server) ----
 
-// Types `keys` shortly after the menu opens: the menu runs its own loop until it is closed.
+// Types `keys` once the menu is open: the menu runs its own loop until it is closed. A key that
+// reaches the X server before the menu holds the keyboard goes elsewhere, and on a busy machine
+// the menu may take longer than any fixed wait to appear, so the typing waits until GTK reports
+// the menu's grab (at most 5 s).
 void TypeIntoMenuSoon(std::vector<int> keys)
 {
     auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [timer, keys](wxTimerEvent&) {
+    auto tries = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [timer, keys, tries](wxTimerEvent&) {
+        if (!gtk_grab_get_current() && ++*tries < 100) {
+            timer->StartOnce(50);
+            return;
+        }
+        wxMilliSleep(100);  // the grab is taken as the menu maps; let it reach the server
         wxUIActionSimulator sim;
         for (int key : keys) {
             sim.Char(key);
