@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "base/AtomicFile.h"
+#include "base/OrderedWork.h"
 #include "base/Color.h"
 #include "formats/NumberText.h"
 #include "formats/PaintColors.h"
@@ -115,6 +116,22 @@ struct GState {
     StrokeParameters stroke;
 };
 
+// What the measuring walk keeps of a graphics state: enough to make its GState, the colour and
+// stroke parameters last set, without making their text.
+struct MeasuredGState {
+    bool overprint = false;
+    bool colored = false, stroked = false;
+    AIColor color{};
+    AIStrokeStyle stroke{};
+    double strokeScale = 1;
+};
+
+// Where a piece of the body starts: the walk's place, and the graphics states there.
+struct PieceStart {
+    PaintPlace place;
+    std::vector<MeasuredGState> states;
+};
+
 const char kProlog[] =
     "%%BeginResource: procset zvhost_eps 1.0 0\n"
     "/ZVDict 60 dict def ZVDict begin\n"
@@ -130,11 +147,50 @@ const char kProlog[] =
 // (the bounding box, the process plates, the spot colours in the order of first use) and collects
 // the notes, making no text. The second makes the text and hands it to the output in pieces, so
 // that a file is never held whole in memory.
-class EpsSink : public PaintSink {
+//
+// A large body is made in pieces on several threads: the measuring walk notes where each piece
+// starts (the walk's place and the graphics states there, which decide what a piece may leave
+// out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
+// document and the spot colours found but changes nothing shared.
+class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
-    EpsSink(const Document& doc, std::vector<std::string>* notes) : fDoc(doc), fNotes(notes)
+    EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes)
+        : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes)
     {
         fStates.emplace_back();
+        fMeasured.emplace_back();
+    }
+
+    // A sink that makes the piece of the body starting at `start` (the first piece when null),
+    // with the spot colours `measured` found.
+    EpsSink(const EpsSink& measured, const PieceStart* start)
+        : fDoc(measured.fDoc), fNotes(nullptr), fMode(kCollecting), fSpots(measured.fSpots),
+          fSpotIndex(measured.fSpotIndex)
+    {
+        if (!start) {
+            fStates.emplace_back();
+            return;
+        }
+        for (const MeasuredGState& m : start->states) {
+            GState& st = fStates.emplace_back();
+            st.overprint = m.overprint;
+            if (m.colored) {
+                char cmd[kColorRoom];
+                st.color.assign(cmd, (size_t)(ColorCommand(cmd, m.color) - cmd));
+            }
+            if (m.stroked) st.stroke = ResolveStroke(m.stroke, m.strokeScale);
+        }
+    }
+
+    // The pieces after the first, in order: where they start.
+    const std::vector<PieceStart>& PieceStarts() const { return fPieceStarts; }
+    // The text made (kCollecting).
+    std::string& Text() { return fBody; }
+
+    void AtShape(size_t shape, const PaintPlace& place) override
+    {
+        if (shape == 0 || shape % fPieceShapes != 0) return;
+        fPieceStarts.push_back(PieceStart{place, fMeasured});
     }
 
     HostError error;  // the first failure that stops the writing
@@ -143,6 +199,7 @@ public:
     // Ends the measuring walk: from here on the walk's text goes to `out`.
     void BeginWriting(ByteSink& out)
     {
+        fMode = kStreaming;
         fOut = &out;
         fStates.assign(1, GState{});
         fBody.clear();
@@ -167,7 +224,10 @@ public:
 
     void PushClip(const Outline& clip, bool evenOdd) override
     {
-        if (Measuring()) bounds.PushClip(clip);
+        if (Measuring()) {
+            bounds.PushClip(clip);
+            fMeasured.push_back(fMeasured.back());
+        }
         fBody += "q\n";
         fStates.push_back(fStates.back());
         if (clip.Empty()) {
@@ -181,7 +241,10 @@ public:
 
     void PopClip() override
     {
-        if (Measuring()) bounds.PopClip();
+        if (Measuring()) {
+            bounds.PopClip();
+            if (fMeasured.size() > 1) fMeasured.pop_back();
+        }
         fBody += "Q\n";
         if (fStates.size() > 1) fStates.pop_back();
         Spill();
@@ -374,13 +437,18 @@ public:
 private:
     static constexpr size_t kPiece = 1 << 17;  // the text handed to the output at a time
 
-    bool Measuring() const { return fOut == nullptr; }
+    enum Mode {
+        kMeasuring,  // the first walk: no text
+        kStreaming,  // the text goes to the output in pieces
+        kCollecting  // the text is kept (a piece of the body made on its own)
+    };
+    bool Measuring() const { return fMode == kMeasuring; }
 
     // Hands the text made so far to the output once there is at least `atLeast` of it; while
     // measuring the text is dropped.
     void Spill(size_t atLeast = kPiece)
     {
-        if (fBody.size() < atLeast) return;
+        if (fMode == kCollecting || fBody.size() < atLeast) return;
         if (!Measuring() && !error) error = fOut->Write(fBody);
         fBody.clear();
     }
@@ -497,6 +565,9 @@ private:
         if (Measuring()) {
             PlainColor pc;
             UseColor(c, pc);
+            MeasuredGState& st = fMeasured.back();
+            st.colored = true;
+            st.color = c;
             return;
         }
         char cmd[kColorRoom];
@@ -510,6 +581,7 @@ private:
 
     void SetOverprint(bool on)
     {
+        if (Measuring()) fMeasured.back().overprint = on;
         GState& st = fStates.back();
         if (st.overprint == on) return;
         fBody += on ? "true O\n" : "false O\n";
@@ -518,7 +590,13 @@ private:
 
     void SetStrokeParameters(const AIStrokeStyle& s, double scale)
     {
-        if (Measuring()) return;
+        if (Measuring()) {
+            MeasuredGState& st = fMeasured.back();
+            st.stroked = true;
+            st.stroke = s;
+            st.strokeScale = scale;
+            return;
+        }
         AppendStrokeChanges(fBody, fStates.back().stroke, ResolveStroke(s, scale));
     }
 
@@ -645,42 +723,79 @@ private:
     std::vector<std::string>* fNotes;
     std::set<std::string> fNoted;
     std::string fNote;  // CheckPaint's
-    ByteSink* fOut = nullptr;  // null while measuring
+    Mode fMode = kMeasuring;
+    ByteSink* fOut = nullptr;  // kStreaming's output
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
+    size_t fPieceShapes = SIZE_MAX;           // measuring: the shapes in a piece of the body
+    std::vector<MeasuredGState> fMeasured;    // measuring: the graphics states
+    std::vector<PieceStart> fPieceStarts;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
     std::unordered_map<const CustomColor*, int> fSpotOfObject;
     unsigned fPlates = 0;
 };
 
-HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
-                           std::vector<std::string>* notes)
+// Makes one piece of the body: the walk from where it starts, for as many shapes as a piece has
+// (the last one to the end).
+HostError MakePiece(const Document& doc, const EpsSink& measured, const EpsThreading& threading, size_t piece,
+                    std::string& text)
 {
-    EpsSink sink(doc, notes);
+    const std::vector<PieceStart>& starts = measured.PieceStarts();
+    EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1]);
     PaintWalkOptions options;
     options.printedOnly = true;
+    options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
+    if (piece < starts.size()) options.shapes = threading.pieceShapes;
+    PaintDocument(doc, options, sink);
+    text = std::move(sink.Text());
+    return sink.error;
+}
+
+HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
+                           std::vector<std::string>* notes, const EpsThreading& threading)
+{
+    unsigned threads = threading.threads ? threading.threads : AvailableCores();
+    size_t pieceShapes = std::max<size_t>(threading.pieceShapes, 1);
+    EpsSink sink(doc, notes, threads > 1 ? pieceShapes : SIZE_MAX);
+    PaintWalkOptions options;
+    options.printedOnly = true;
+    options.places = threads > 1 ? &sink : nullptr;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
     if (HostError error = out.Write(sink.Header(title))) return error;
-    sink.BeginWriting(out);
-    PaintDocument(doc, options, sink);
-    return sink.EndWriting();
+    size_t pieces = sink.PieceStarts().size() + 1;
+    if (pieces * pieceShapes < threading.minShapes || pieces < 2) {
+        // Too small a document for threads to pay: one walk writes the body as it goes.
+        sink.BeginWriting(out);
+        options.places = nullptr;
+        PaintDocument(doc, options, sink);
+        return sink.EndWriting();
+    }
+    // A few pieces more than threads wait at most: enough to keep every thread busy while the
+    // output takes one.
+    HostError error = MakeInOrder(
+        pieces, threads, 2 * (size_t)threads + 2,
+        [&](size_t piece, std::string& text) { return MakePiece(doc, sink, threading, piece, text); },
+        [&](size_t, std::string& text) { return out.Write(text); });
+    if (error) return error;
+    return out.Write(std::string("%%Trailer\nend\nshowpage\n%%EOF\n"));
 }
 
 }  // namespace
 
 HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                          std::vector<std::string>* notes)
+                          std::vector<std::string>* notes, const EpsThreading& threading)
 {
     std::string made;
     StringSink out(made);
-    if (HostError error = WriteEpsDocument(doc, title, out, notes)) return error;
+    if (HostError error = WriteEpsDocument(doc, title, out, notes, threading)) return error;
     text = std::move(made);
     return {};
 }
 
-HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out, std::vector<std::string>* notes)
+HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out, std::vector<std::string>* notes,
+                     const EpsThreading& threading)
 {
     std::string title = doc.fileName;
     if (title.empty()) {
@@ -701,7 +816,7 @@ HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out
             return error;
         }
     } watch(out, outputFailed);
-    HostError error = WriteEpsDocument(doc, title, watch, notes);
+    HostError error = WriteEpsDocument(doc, title, watch, notes, threading);
     if (error && !outputFailed) return InContext("cannot write " + path + ": ", error);
     return error;
 }

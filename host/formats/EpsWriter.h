@@ -18,7 +18,8 @@
 // - Opacity, blending modes, live effects, pattern paint and meshes cannot be written; they are
 //   reported in `notes`.
 // The file is written to a temporary name in the target folder and renamed into place. It is made
-// in pieces: a large file is never held whole in memory.
+// in pieces: a large file is never held whole in memory; a large one's pieces are made on several
+// threads and written in order.
 #pragma once
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@
 
 namespace zvhost {
 
+// How the body of a large file is made: in pieces of `pieceShapes` painted shapes (paths,
+// compound paths, texts, images) made on up to `threads` threads (0: one per available core) and
+// written in order; a document with fewer than `minShapes` shapes, or a single thread, is written
+// by one walk. The bytes are the same either way.
+struct EpsThreading {
+    size_t pieceShapes = 1000;
+    size_t minShapes = 4000;
+    unsigned threads = 0;
+};
+
 // Writes `doc` to `path`. Fails with a message naming the file and the reason. Things that could
 // not be written as they are (opacity, effects, ...) are described in *notes.
 HostError WriteEps(const Document& doc, const std::string& path, std::vector<std::string>* notes = nullptr);
@@ -36,10 +47,10 @@ HostError WriteEps(const Document& doc, const std::string& path, std::vector<std
 // Writes the EPS file `path` for `doc` into `out` in pieces (titled with the document's name,
 // else the file's); a failure's message names the file.
 HostError WriteEpsTo(const Document& doc, const std::string& path, ByteSink& out,
-                     std::vector<std::string>* notes = nullptr);
+                     std::vector<std::string>* notes = nullptr, const EpsThreading& threading = {});
 
 // The text of the EPS file for `doc`; `title` goes into %%Title.
 HostError EpsDocumentText(const Document& doc, const std::string& title, std::string& text,
-                          std::vector<std::string>* notes = nullptr);
+                          std::vector<std::string>* notes = nullptr, const EpsThreading& threading = {});
 
 }  // namespace zvhost

@@ -88,7 +88,23 @@ constexpr int kMaxPaintDepth = 1000;
 
 class Walker {
 public:
-    explicit Walker(PaintSink& sink) : fSink(sink) {}
+    explicit Walker(PaintSink& sink, PaintPlaceListener* places = nullptr, size_t stopAt = SIZE_MAX)
+        : fSink(sink), fPlaces(places), fStopAt(stopAt)
+    {
+    }
+
+    bool Stopped() const { return fStopped; }
+    void SetLayer(size_t layer) { fPlace.layer = layer; }
+
+    // Continues a walk at `from`: from the group of its frame `k` on.
+    void Resume(const PaintPlace& from, size_t k)
+    {
+        const PaintPlace::Frame& frame = from.frames[k];
+        int depth = fDepth;
+        fDepth = frame.depth;
+        Group(*frame.group, frame.m, &from, k);
+        fDepth = depth;
+    }
 
     void Art(const ArtObject& art, const AIRealMatrix& m, bool checkHidden = true)
     {
@@ -107,12 +123,13 @@ public:
         case kGroupArt:
             fSink.BeginArt(art, m);
             Group(static_cast<const GroupArt&>(art), m);
-            fSink.EndArt(art);
+            if (!fStopped) fSink.EndArt(art);
             break;
         case kPathArt:
         case kCompoundPathArt:
         case kTextFrameArt:
         case kLegacyTextArt: {
+            if (AtShape()) break;
             // One outline serves every shape in turn: the sink is done with it when PaintPath
             // returns, and its storage is kept for the next.
             Outline& outline = fShape;
@@ -132,6 +149,7 @@ public:
         }
         case kPlacedArt:
         case kRasterArt:
+            if (AtShape()) break;
             fSink.BeginArt(art, m);
             fSink.PaintImage(static_cast<const ImageArt&>(art), m);
             fSink.EndArt(art);
@@ -144,7 +162,7 @@ public:
             }
             fSink.BeginArt(art, m);
             Art(*s.symbol->art, Concat(s.matrix, m));
-            fSink.EndArt(art);
+            if (!fStopped) fSink.EndArt(art);
             break;
         }
         case kPluginArt: {
@@ -152,7 +170,7 @@ public:
             if (!p.result) break;
             fSink.BeginArt(art, m);
             Art(*p.result, m);
-            fSink.EndArt(art);
+            if (!fStopped) fSink.EndArt(art);
             break;
         }
         case kMeshArt:
@@ -177,39 +195,75 @@ public:
         }
     }
 
-    void Group(const GroupArt& g, const AIRealMatrix& m)
+    // Walks a group's children; resumed at `from`'s frame `k`, only from that frame's child on.
+    void Group(const GroupArt& g, const AIRealMatrix& m, const PaintPlace* from = nullptr, size_t k = 0)
     {
+        const PaintPlace::Frame* resume = from ? &from->frames[k] : nullptr;
         const ArtObject* clip = nullptr;
         if (g.clipped)
             for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
                 if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
-        if (!clip) {
-            for (const ArtObject* c = g.lastChild; c; c = c->prev) {
-                PrefetchAhead(c->prev);
-                Art(*c, m);
+        if (fPlaces) fPlace.frames.push_back({&g, nullptr, m, false, fDepth});
+        const ArtObject* start = resume ? resume->child : nullptr;
+        // One child: the walk goes on inside it when the resumed place lies deeper.
+        auto child = [&](const ArtObject* c, bool clipped) {
+            if (fPlaces) {
+                PaintPlace::Frame& f = fPlace.frames.back();
+                f.child = c;
+                f.clipped = clipped;
             }
-            return;
-        }
-        Outline outline;
-        const AIPathStyle* style = nullptr;
-        AIPathStyle textStyle{};
-        std::string error;
-        ShapeOutline(*clip, m, outline, style, textStyle, error);
-        if (!error.empty()) fSink.Skip(*clip, error, Box());
-        fSink.PushClip(outline, style && style->evenodd);
-        for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) {
             PrefetchAhead(c->prev);
+            if (c == start) {
+                start = nullptr;
+                if (k + 1 < from->frames.size()) {
+                    Resume(*from, k + 1);
+                    return;
+                }
+            }
             Art(*c, m);
+        };
+        if (!clip) {
+            for (const ArtObject* c = resume ? resume->child : g.lastChild; c && !fStopped; c = c->prev) child(c, false);
+        } else {
+            if (!resume || resume->clipped) {
+                if (!resume) {
+                    Outline outline;
+                    const AIPathStyle* style = nullptr;
+                    AIPathStyle textStyle{};
+                    std::string error;
+                    ShapeOutline(*clip, m, outline, style, textStyle, error);
+                    if (!error.empty()) fSink.Skip(*clip, error, Box());
+                    fSink.PushClip(outline, style && style->evenodd);
+                }
+                for (const ArtObject* c = resume ? resume->child : g.lastChild; c != clip && !fStopped; c = c->prev)
+                    child(c, true);
+                if (!fStopped) fSink.PopClip();
+            }
+            const ArtObject* front = resume && !resume->clipped ? resume->child : clip->prev;
+            for (const ArtObject* c = front; c && !fStopped; c = c->prev) child(c, false);
         }
-        fSink.PopClip();
-        for (const ArtObject* c = clip->prev; c; c = c->prev) {
-            PrefetchAhead(c->prev);
-            Art(*c, m);
-        }
+        if (fPlaces) fPlace.frames.pop_back();
     }
 
 private:
+    // Counts a shape about to be painted; true when the walk stops before it.
+    bool AtShape()
+    {
+        size_t shape = fShapes++;
+        if (shape == fStopAt) {
+            fStopped = true;
+            return true;
+        }
+        if (fPlaces) fPlaces->AtShape(shape, fPlace);
+        return false;
+    }
+
     PaintSink& fSink;
+    PaintPlaceListener* fPlaces;  // null when no one listens: the place is then not kept
+    PaintPlace fPlace;
+    size_t fStopAt;
+    size_t fShapes = 0;
+    bool fStopped = false;
     int fDepth = 0;
     Outline fShape;          // the outline of the shape being painted
     AIPathStyle fTextStyle;  // the style of the text being painted
@@ -256,15 +310,22 @@ std::string DescribeArt(const ArtObject& art)
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink)
 {
     const std::vector<Layer*>& layers = doc.Layers();
-    Walker walker(sink);
-    for (size_t i = layers.size(); i-- > 0;) {
+    Walker walker(sink, options.places, options.shapes);
+    const PaintPlace* from = options.from && !options.from->frames.empty() ? options.from : nullptr;
+    for (size_t i = from ? from->layer + 1 : layers.size(); i-- > 0 && !walker.Stopped();) {
         const Layer& layer = *layers[i];
-        if (!layer.visible || !layer.group) continue;
-        if (options.printedOnly && (!layer.printed || layer.isTemplate)) continue;
-        if (layer.group->attributes & kArtHidden) continue;
-        sink.BeginLayer(layer);
-        walker.Art(*layer.group, IdentityMatrix());
-        sink.EndLayer(layer);
+        walker.SetLayer(i);
+        if (from) {
+            walker.Resume(*from, 0);  // inside the layer the place lies in
+            from = nullptr;
+        } else {
+            if (!layer.visible || !layer.group) continue;
+            if (options.printedOnly && (!layer.printed || layer.isTemplate)) continue;
+            if (layer.group->attributes & kArtHidden) continue;
+            sink.BeginLayer(layer);
+            walker.Art(*layer.group, IdentityMatrix());
+        }
+        if (!walker.Stopped()) sink.EndLayer(layer);
     }
 }
 

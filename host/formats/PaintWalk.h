@@ -18,6 +18,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,36 @@ public:
     virtual void Skip(const ArtObject& /*art*/, const std::string& /*why*/, const Box& /*bounds*/) {}
 };
 
+// Where a document walk stands as it is about to paint a shape (a path, compound path, text or
+// image): its layer, and each group it is inside with the child being walked there, the matrix,
+// whether that child lies behind the group's clip path (which is then pushed) and the nesting
+// depth. A walk started at a place (PaintWalkOptions::from) makes the same calls as the whole
+// walk makes from there on, except that EndArt is not called for the objects around the place.
+struct PaintPlace {
+    struct Frame {
+        const GroupArt* group = nullptr;
+        const ArtObject* child = nullptr;
+        AIRealMatrix m;
+        bool clipped = false;
+        int depth = 0;
+    };
+    size_t layer = 0;  // in Document::Layers()
+    std::vector<Frame> frames;
+};
+
+// Told of each shape a walk is about to paint, with its number from the walk's start and where
+// the walk stands (valid only during the call).
+class PaintPlaceListener {
+public:
+    virtual ~PaintPlaceListener() = default;
+    virtual void AtShape(size_t shape, const PaintPlace& place) = 0;
+};
+
 struct PaintWalkOptions {
     bool printedOnly = true;  // output: skip layers that are not printed and template layers
+    PaintPlaceListener* places = nullptr;  // told where each shape lies
+    const PaintPlace* from = nullptr;      // start here (a place a listener was told of)
+    size_t shapes = SIZE_MAX;              // stop before painting this many shapes
 };
 
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink);

@@ -1,0 +1,123 @@
+#include "base/OrderedWork.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zvhost {
+
+unsigned AvailableCores()
+{
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        unsigned allowed = (unsigned)CPU_COUNT(&set);
+        if (allowed > 0 && (cores == 0 || allowed < cores)) cores = allowed;
+    }
+    return std::max(cores, 1u);
+}
+
+namespace {
+
+// What the threads share, under one lock: which piece is made next, which are done.
+struct Pieces {
+    struct Piece {
+        std::string text;
+        HostError error;
+        bool done = false;
+    };
+    explicit Pieces(size_t count) : pieces(count) {}
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Piece> pieces;
+    size_t nextToMake = 0;
+    size_t nextToUse = 0;
+    bool stopped = false;  // a failure was met: no more pieces are started
+};
+
+// Makes piece `i` outside the lock and records it.
+void MakePiece(Pieces& p, size_t i, const PieceMaker& make, std::unique_lock<std::mutex>& held)
+{
+    held.unlock();
+    std::string text;
+    HostError error = make(i, text);
+    held.lock();
+    Pieces::Piece& piece = p.pieces[i];
+    piece.text = std::move(text);
+    piece.error = std::move(error);
+    piece.done = true;
+    p.changed.notify_all();
+}
+
+}  // namespace
+
+HostError MakeInOrder(size_t count, unsigned threads, size_t window, const PieceMaker& make,
+                      const PieceUser& use)
+{
+    window = std::max<size_t>(window, 1);
+    threads = (unsigned)std::min<size_t>(std::max(threads, 1u), count);
+    if (threads <= 1) {
+        for (size_t i = 0; i < count; ++i) {
+            std::string text;
+            if (HostError error = make(i, text)) return error;
+            if (HostError error = use(i, text)) return error;
+        }
+        return {};
+    }
+
+    Pieces p(count);
+    // A piece may be started once fewer than `window` pieces are made or being made and unused.
+    auto mayStart = [&] { return !p.stopped && p.nextToMake < count && p.nextToMake < p.nextToUse + window; };
+    auto helper = [&] {
+        std::unique_lock<std::mutex> held(p.lock);
+        for (;;) {
+            p.changed.wait(held, [&] { return mayStart() || p.stopped || p.nextToMake >= count; });
+            if (!mayStart()) return;
+            MakePiece(p, p.nextToMake++, make, held);
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(helper);
+
+    // The calling thread uses each piece as soon as it is made, and makes pieces itself while
+    // the next one to use is not ready.
+    HostError failure;
+    {
+        std::unique_lock<std::mutex> held(p.lock);
+        while (p.nextToUse < count) {
+            Pieces::Piece& next = p.pieces[p.nextToUse];
+            if (next.done) {
+                std::string text = std::move(next.text);
+                HostError error = std::move(next.error);
+                next.text = std::string();
+                held.unlock();
+                if (!error) error = use(p.nextToUse, text);
+                text = std::string();  // freed before the lock is taken again
+                held.lock();
+                if (error) {
+                    failure = std::move(error);
+                    break;
+                }
+                ++p.nextToUse;
+                p.changed.notify_all();
+            } else if (mayStart()) {
+                MakePiece(p, p.nextToMake++, make, held);
+            } else {
+                p.changed.wait(held);
+            }
+        }
+        p.stopped = true;
+        p.changed.notify_all();
+    }
+    for (std::thread& t : helpers) t.join();
+    return failure;
+}
+
+}  // namespace zvhost

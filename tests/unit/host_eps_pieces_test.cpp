@@ -1,0 +1,242 @@
+// The EPS body made in pieces on several threads is the body one walk makes, byte for byte: every
+// piece starts with the graphics state (colour, overprint, stroke parameters, clip nesting) and
+// the spot colour numbering the walk before it left, so nothing repeated is written again and
+// nothing needed is left out. Pieces of one to a few shapes put a piece boundary at every kind of
+// state change.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+
+#include "formats/EpsWriter.h"
+#include "model/Document.h"
+#include "unit/HostErrorCompare.h"
+
+using namespace zvhost;
+
+namespace {
+
+AIPathSegment Corner(double x, double y) { return AIPathSegment{{x, y}, {x, y}, {x, y}, true}; }
+
+AIColor Spot(CustomColor* cc, double tint)
+{
+    AIColor c{};
+    c.kind = kCustomColor;
+    c.c.c.color = cc;
+    c.c.c.tint = tint;
+    return c;
+}
+
+AIColor Rgb(double r, double g, double b)
+{
+    AIColor c{};
+    c.kind = kThreeColor;
+    c.c.rgb.red = r;
+    c.c.rgb.green = g;
+    c.c.rgb.blue = b;
+    return c;
+}
+
+AIColor GradientPaint(Gradient* g)
+{
+    AIColor c{};
+    c.kind = kGradient;
+    c.c.b.gradient = g;
+    c.c.b.gradientOrigin = {0, 0};
+    c.c.b.gradientLength = 80;
+    c.c.b.matrix = AIRealMatrix{1, 0, 0, 1, 0, 0};
+    return c;
+}
+
+std::vector<unsigned char> RedPng(bool transparentCorner)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_paint(cr);
+    if (transparentCorner) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    std::vector<unsigned char> png;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* c, const unsigned char* d, unsigned int n) {
+            static_cast<std::vector<unsigned char>*>(c)->insert(static_cast<std::vector<unsigned char>*>(c)->end(), d,
+                                                                d + n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(s);
+    return png;
+}
+
+// A drawing in which state runs across shapes: colours and stroke parameters repeated by
+// neighbours (so that the writer leaves them out), overprint switched on and off, clipping
+// groups nested in each other and in a symbol, spot colours first used deep inside, gradients
+// (one spot to white, spot and process together), text, images, compound paths, hidden art.
+struct Drawing {
+    Document doc;
+
+    Drawing()
+    {
+        CustomColor* spots[3];
+        const char* names[] = {"Clear", "RawWhite", "CutContour"};
+        for (int i = 0; i < 3; ++i) {
+            AICustomColor def{};
+            def.kind = kCustomFourColor;
+            def.f = {0.1 * i, 0.5, 0.2, 0};
+            def.flag = kCustomSpotColor;
+            spots[i] = doc.NewCustomColor(names[i], def);
+        }
+        Gradient* toWhite = doc.NewGradient();
+        toWhite->stops = {AIGradientStop{50, 0, Spot(spots[1], 0), 1}, AIGradientStop{50, 100, GrayColor(0), 1}};
+        Gradient* mixed = doc.NewGradient();
+        mixed->stops = {AIGradientStop{50, 0, Spot(spots[2], 0), 1}, AIGradientStop{30, 100, CMYKColor(1, 0, 0, 0), 1}};
+        const AIColor palette[] = {CMYKColor(0, 1, 0, 0), GrayColor(0.5), Spot(spots[0], 0.25), Rgb(0.2, 0.4, 0.6),
+                                   Spot(spots[2], 0), GradientPaint(toWhite), GradientPaint(mixed)};
+
+        Layer* lower = doc.InsertLayer(nullptr, kPlaceAboveAll, "Lower");
+        Layer* upper = doc.InsertLayer(nullptr, kPlaceAboveAll, "Upper");
+        Symbol* symbol = MakeSymbol(palette);
+        int n = 0;
+        for (Layer* layer : {lower, upper}) {
+            for (int g = 0; g < 6; ++g) {
+                auto* group = static_cast<GroupArt*>(doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+                group->clipped = g % 2 == 0;
+                GroupArt* inner = group;
+                if (g == 2) {  // a clipping group inside a clipping group
+                    inner = static_cast<GroupArt*>(doc.NewArt(kGroupArt, kPlaceInsideOnTop, group));
+                    inner->clipped = true;
+                    Clip(inner, 5);
+                }
+                for (int k = 0; k < 5; ++k, ++n) {
+                    AIPathStyle st = DefaultPathStyle();
+                    st.fillPaint = k != 3;
+                    st.fill.color = palette[(n / 2) % 7];  // neighbours share a colour
+                    st.fill.overprint = n % 5 < 2;
+                    st.strokePaint = n % 3 != 0;
+                    st.stroke.color = palette[(n / 3) % 5];
+                    st.stroke.overprint = n % 4 == 0;
+                    st.stroke.width = 0.5 + (n / 4) % 3;
+                    st.stroke.join = (n / 5) % 2 ? kAIRoundJoin : kAIMiterJoin;
+                    if ((n / 6) % 2) {
+                        st.stroke.dash.length = 2;
+                        st.stroke.dash.array[0] = 3;
+                        st.stroke.dash.array[1] = 1;
+                    }
+                    Rect(inner, n, st)->attributes |= n == 17 ? kArtHidden : 0;
+                }
+                if (group->clipped) Clip(group, 10 + g);
+                if (g == 1) Text(group, palette[2]);
+                if (g == 3) Image(group, RedPng(n % 2 == 0));
+                if (g == 4) Compound(group, palette[4]);
+                if (g == 5) {
+                    auto instance = std::make_unique<SymbolArt>();
+                    instance->symbol = symbol;
+                    instance->matrix = AIRealMatrix{2, 0, 0, 2, 30, 40};
+                    doc.Adopt(std::move(instance), kPlaceInsideOnTop, group);
+                }
+            }
+        }
+    }
+
+    PathArt* Rect(ArtObject* parent, int n, const AIPathStyle& style)
+    {
+        double x = (n % 10) * 12, y = (n / 10) * 12;
+        auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, kPlaceInsideOnTop, parent));
+        p->segments = std::vector<AIPathSegment>{Corner(x, y), Corner(x + 10, y), Corner(x + 10, y + 8), Corner(x, y + 8)};
+        p->closed = true;
+        p->style = style;
+        return p;
+    }
+
+    // A clip path behind everything in the group.
+    void Clip(GroupArt* group, double inset)
+    {
+        AIPathStyle st = DefaultPathStyle();
+        st.fillPaint = st.strokePaint = false;
+        st.clip = true;
+        auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, kPlaceInsideOnBottom, group));
+        p->segments = std::vector<AIPathSegment>{Corner(inset, inset), Corner(200 - inset, inset),
+                                                 Corner(100, 150 - inset)};
+        p->closed = true;
+        p->style = st;
+    }
+
+    void Text(GroupArt* group, const AIColor& color)
+    {
+        auto text = std::make_unique<TextArt>(kTextFrameArt);
+        text->text = "Ab";
+        text->font = "DejaVu Sans";
+        text->size = 12;
+        text->origin = {20, 60};
+        text->style = DefaultPathStyle();
+        text->style.fillPaint = true;
+        text->style.fill.color = color;
+        doc.Adopt(std::move(text), kPlaceInsideOnTop, group);
+    }
+
+    void Image(GroupArt* group, std::vector<unsigned char> png)
+    {
+        auto image = std::make_unique<ImageArt>(kRasterArt);
+        image->bounds = AIRealRect{10, 40, 40, 20};
+        image->png = std::move(png);
+        doc.Adopt(std::move(image), kPlaceInsideOnTop, group);
+    }
+
+    void Compound(GroupArt* group, const AIColor& color)
+    {
+        ArtObject* compound = doc.NewArt(kCompoundPathArt, kPlaceInsideOnTop, group);
+        AIPathStyle st = DefaultPathStyle();
+        st.fillPaint = true;
+        st.fill.color = color;
+        st.evenodd = true;
+        Rect(compound, 3, st);
+        Rect(compound, 4, st);
+    }
+
+    // A symbol whose art is a clipping group of a few paths in the spot colours.
+    Symbol* MakeSymbol(const AIColor* palette)
+    {
+        auto* art = static_cast<GroupArt*>(doc.AdoptDetached(std::make_unique<GroupArt>()));
+        art->clipped = true;
+        for (int k = 0; k < 3; ++k) {
+            AIPathStyle st = DefaultPathStyle();
+            st.fillPaint = true;
+            st.fill.color = palette[2 + 2 * (k % 2)];
+            st.strokePaint = true;
+            st.stroke.color = palette[k];
+            Rect(art, 40 + k, st);
+        }
+        Clip(art, 2);
+        return doc.NewSymbol("badge", art);
+    }
+};
+
+TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
+{
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    Drawing d;
+    std::string one;
+    std::vector<std::string> oneNotes;
+    ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", one, &oneNotes, EpsThreading{1000, 0, 1}), "");
+    // The drawing does carry state from shape to shape.
+    for (const char* what : {"q\n", "true O\n", "false O\n", " S0\n", " S1\n", " d\n", " w\n", "/ShadingType 2",
+                             "/DeviceN", "/ImageType 3", " cm\n", "q F Q\n"})
+        EXPECT_NE(one.find(what), std::string::npos) << what;
+    for (size_t pieceShapes : {1, 2, 3, 7}) {
+        for (unsigned threads : {2u, 4u}) {
+            std::string many;
+            std::vector<std::string> notes;
+            ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", many, &notes, EpsThreading{pieceShapes, 0, threads}), "");
+            EXPECT_EQ(many, one) << pieceShapes << " shapes a piece, " << threads << " threads";
+            EXPECT_EQ(notes, oneNotes);
+        }
+    }
+}
+
+}  // namespace
