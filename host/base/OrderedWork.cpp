@@ -34,25 +34,33 @@ struct Pieces {
     explicit Pieces(size_t count) : pieces(count) {}
 
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable pieceDone;  // the calling thread waits for the next piece to use
+    std::condition_variable room;       // helpers wait until a piece may be started
     std::vector<Piece> pieces;
     size_t nextToMake = 0;
     size_t nextToUse = 0;
     bool stopped = false;  // a failure was met: no more pieces are started
+    // Buffers of pieces used, emptied, kept for the next pieces: their memory is taken once, not
+    // again for every piece by whichever thread makes it.
+    std::vector<std::string> spare;
 };
 
 // Makes piece `i` outside the lock and records it.
 void MakePiece(Pieces& p, size_t i, const PieceMaker& make, std::unique_lock<std::mutex>& held)
 {
-    held.unlock();
     std::string text;
+    if (!p.spare.empty()) {
+        text = std::move(p.spare.back());
+        p.spare.pop_back();
+    }
+    held.unlock();
     HostError error = make(i, text);
     held.lock();
     Pieces::Piece& piece = p.pieces[i];
     piece.text = std::move(text);
     piece.error = std::move(error);
     piece.done = true;
-    p.changed.notify_all();
+    if (i == p.nextToUse) p.pieceDone.notify_one();
 }
 
 }  // namespace
@@ -77,7 +85,7 @@ HostError MakeInOrder(size_t count, unsigned threads, size_t window, const Piece
     auto helper = [&] {
         std::unique_lock<std::mutex> held(p.lock);
         for (;;) {
-            p.changed.wait(held, [&] { return mayStart() || p.stopped || p.nextToMake >= count; });
+            p.room.wait(held, [&] { return mayStart() || p.stopped || p.nextToMake >= count; });
             if (!mayStart()) return;
             MakePiece(p, p.nextToMake++, make, held);
         }
@@ -99,22 +107,23 @@ HostError MakeInOrder(size_t count, unsigned threads, size_t window, const Piece
                 next.text = std::string();
                 held.unlock();
                 if (!error) error = use(p.nextToUse, text);
-                text = std::string();  // freed before the lock is taken again
+                text.clear();
                 held.lock();
+                p.spare.push_back(std::move(text));
                 if (error) {
                     failure = std::move(error);
                     break;
                 }
                 ++p.nextToUse;
-                p.changed.notify_all();
+                p.room.notify_one();
             } else if (mayStart()) {
                 MakePiece(p, p.nextToMake++, make, held);
             } else {
-                p.changed.wait(held);
+                p.pieceDone.wait(held);
             }
         }
         p.stopped = true;
-        p.changed.notify_all();
+        p.room.notify_all();
     }
     for (std::thread& t : helpers) t.join();
     return failure;

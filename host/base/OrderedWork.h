@@ -17,7 +17,8 @@ unsigned AvailableCores();
 
 // Makes pieces 0 .. count-1 with `make` (on up to `threads` threads, the calling thread among
 // them) and hands each to `use` on the calling thread, in order. At most `window` made pieces wait
-// to be used, which bounds the memory held. The first failure in piece order, of `make` or of
+// to be used, which bounds the memory held. `make` is given an empty string to fill, often one
+// that held an earlier piece (its memory is used again). The first failure in piece order, of `make` or of
 // `use`, stops the work (pieces after it are not used) and is returned. `make` must be safe to
 // call on several threads at once.
 using PieceMaker = std::function<HostError(size_t piece, std::string& text)>;

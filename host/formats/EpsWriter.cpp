@@ -164,8 +164,7 @@ public:
     // A sink that makes the piece of the body starting at `start` (the first piece when null),
     // with the spot colours `measured` found.
     EpsSink(const EpsSink& measured, const PieceStart* start)
-        : fDoc(measured.fDoc), fNotes(nullptr), fMode(kCollecting), fSpots(measured.fSpots),
-          fSpotIndex(measured.fSpotIndex)
+        : fDoc(measured.fDoc), fNotes(nullptr), fMode(kCollecting), fMeasuredSpots(&measured)
     {
         if (!start) {
             fStates.emplace_back();
@@ -493,6 +492,12 @@ private:
     // by its address (every painted path looks its colours up).
     int SpotIndex(const CustomColor* cc)
     {
+        if (fMeasuredSpots) {
+            // Every colour object a piece meets was met by the measuring walk, whose tables are
+            // only read now.
+            auto known = fMeasuredSpots->fSpotOfObject.find(cc);
+            if (known != fMeasuredSpots->fSpotOfObject.end()) return known->second;
+        }
         auto known = fSpotOfObject.find(cc);
         if (known != fSpotOfObject.end()) return known->second;
         auto it = fSpotIndex.find(cc->name);
@@ -733,20 +738,24 @@ private:
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
     std::unordered_map<const CustomColor*, int> fSpotOfObject;
+    const EpsSink* fMeasuredSpots = nullptr;  // a piece's: the measuring walk's sink
     unsigned fPlates = 0;
 };
 
+constexpr unsigned kMaxEpsThreads = 8;
+
 // Makes one piece of the body: the walk from where it starts, for as many shapes as a piece has
 // (the last one to the end).
-HostError MakePiece(const Document& doc, const EpsSink& measured, const EpsThreading& threading, size_t piece,
+HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceShapes, size_t piece,
                     std::string& text)
 {
     const std::vector<PieceStart>& starts = measured.PieceStarts();
     EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1]);
+    sink.Text().swap(text);  // the memory of an earlier piece
     PaintWalkOptions options;
     options.printedOnly = true;
     options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
-    if (piece < starts.size()) options.shapes = threading.pieceShapes;
+    if (piece < starts.size()) options.shapes = pieceShapes;
     PaintDocument(doc, options, sink);
     text = std::move(sink.Text());
     return sink.error;
@@ -755,7 +764,9 @@ HostError MakePiece(const Document& doc, const EpsSink& measured, const EpsThrea
 HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
                            std::vector<std::string>* notes, const EpsThreading& threading)
 {
-    unsigned threads = threading.threads ? threading.threads : AvailableCores();
+    // Beyond a few threads the pieces are made faster than the output takes them: more would
+    // only hold more memory.
+    unsigned threads = threading.threads ? threading.threads : std::min(AvailableCores(), kMaxEpsThreads);
     size_t pieceShapes = std::max<size_t>(threading.pieceShapes, 1);
     EpsSink sink(doc, notes, threads > 1 ? pieceShapes : SIZE_MAX);
     PaintWalkOptions options;
@@ -772,11 +783,11 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
         PaintDocument(doc, options, sink);
         return sink.EndWriting();
     }
-    // A few pieces more than threads wait at most: enough to keep every thread busy while the
-    // output takes one.
+    // One piece more than threads wait at most: every thread is kept busy while the output
+    // takes one.
     HostError error = MakeInOrder(
-        pieces, threads, 2 * (size_t)threads + 2,
-        [&](size_t piece, std::string& text) { return MakePiece(doc, sink, threading, piece, text); },
+        pieces, threads, (size_t)threads + 1,
+        [&](size_t piece, std::string& text) { return MakePiece(doc, sink, pieceShapes, piece, text); },
         [&](size_t, std::string& text) { return out.Write(text); });
     if (error) return error;
     return out.Write(std::string("%%Trailer\nend\nshowpage\n%%EOF\n"));
