@@ -776,7 +776,9 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     if (sink.error) return sink.error;
     if (HostError error = out.Write(sink.Header(title))) return error;
     size_t pieces = sink.PieceStarts().size() + 1;
-    if (pieces * pieceShapes < threading.minShapes || pieces < 2) {
+    // On two or three cores the threads pay only on larger documents.
+    size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
+    if (pieces * pieceShapes < leastShapes || pieces < 2) {
         // Too small a document for threads to pay: one walk writes the body as it goes.
         sink.BeginWriting(out);
         options.places = nullptr;

@@ -32,8 +32,9 @@ namespace zvhost {
 
 // How the body of a large file is made: in pieces of `pieceShapes` painted shapes (paths,
 // compound paths, texts, images) made on up to `threads` threads (0: one per available core, at
-// most 8) and written in order; a document with fewer than `minShapes` shapes, or a single
-// thread, is written by one walk. The bytes are the same either way.
+// most 8) and written in order; a document with fewer than `minShapes` shapes (four times that
+// on fewer than four threads), or a single thread, is written by one walk. The bytes are the same
+// either way.
 struct EpsThreading {
     size_t pieceShapes = 250;
     size_t minShapes = 4000;

@@ -55,7 +55,8 @@ public:
 // image): its layer, and each group it is inside with the child being walked there, the matrix,
 // whether that child lies behind the group's clip path (which is then pushed) and the nesting
 // depth. A walk started at a place (PaintWalkOptions::from) makes the same calls as the whole
-// walk makes from there on, except that EndArt is not called for the objects around the place.
+// walk makes from there on, except that EndArt is not called for the groups, symbol instances and
+// plug-in art around the place (EndLayer is).
 struct PaintPlace {
     struct Frame {
         const GroupArt* group = nullptr;
