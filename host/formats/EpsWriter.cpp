@@ -162,10 +162,13 @@ public:
     }
 
     // A sink that makes the piece of the body starting at `start` (the first piece when null),
-    // with the spot colours `measured` found.
-    EpsSink(const EpsSink& measured, const PieceStart* start)
-        : fDoc(measured.fDoc), fNotes(nullptr), fMode(kCollecting), fMeasuredSpots(&measured)
+    // with the spot colours `measured` found, into `buffer` (the memory of an earlier piece).
+    EpsSink(const EpsSink& measured, const PieceStart* start, std::string&& buffer)
+        : fDoc(measured.fDoc), fNotes(nullptr), fMode(kCollecting), fBody(std::move(buffer)), fMeasuredSpots(&measured)
     {
+        // Room for a piece up front: a buffer that grew by doubling on each thread would leave
+        // each thread's heap holding its outgrown copies.
+        fBody.reserve(kPiece + (kPiece >> 2));
         if (!start) {
             fStates.emplace_back();
             return;
@@ -750,8 +753,7 @@ HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceSh
                     std::string& text)
 {
     const std::vector<PieceStart>& starts = measured.PieceStarts();
-    EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1]);
-    sink.Text().swap(text);  // the memory of an earlier piece
+    EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1], std::move(text));
     PaintWalkOptions options;
     options.printedOnly = true;
     options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
