@@ -500,6 +500,8 @@ private:
             // only read now.
             auto known = fMeasuredSpots->fSpotOfObject.find(cc);
             if (known != fMeasuredSpots->fSpotOfObject.end()) return known->second;
+            auto named = fMeasuredSpots->fSpotIndex.find(cc->name);
+            if (named != fMeasuredSpots->fSpotIndex.end()) return named->second;
         }
         auto known = fSpotOfObject.find(cc);
         if (known != fSpotOfObject.end()) return known->second;
