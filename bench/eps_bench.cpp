@@ -7,7 +7,9 @@
 // and strokes in grey, CMYK and four spot colours, some gradients), writes it as EPS to DIR
 // (default: the temporary folder) three times and prints the best time and the file size, and
 // the best of three for making the same text handed to an output that drops it (the writer's own
-// work, without the file and its flush to the disk), and the best of three for writing the file
+// work, without the file and its flush to the disk; "make 1 thread" the same made by one walk on
+// one thread, as small documents are, after checking that both make the same bytes), and the
+// best of three for writing the file
 // the same way but without flushing it to the disk before the rename ("no flush": what the flush
 // costs, which the real write keeps so that a hot folder never shows a file whose data is not on
 // the disk); then, unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the
@@ -168,9 +170,9 @@ int main(int argc, char** argv)
     std::string gs = useGs ? FindProgram("gs") : std::string();
     const std::string cp = FindProgram("cp");
 
-    std::printf("%10s %12s %10s %14s %12s %14s %12s %10s %10s %10s %16s\n", "paths", "write (s)", "make (s)",
-                "no flush (s)", "size (MB)", "gs read (s)", "write MB/s", "cp (s)", "cp MB/s", "write/cp",
-                "no flush/cp");
+    std::printf("%10s %12s %10s %18s %14s %12s %14s %12s %10s %10s %10s %16s\n", "paths", "write (s)", "make (s)",
+                "make 1 thread (s)", "no flush (s)", "size (MB)", "gs read (s)", "write MB/s", "cp (s)", "cp MB/s",
+                "write/cp", "no flush/cp");
     for (int n : sizes) {
         std::unique_ptr<Document> doc = BuildDocument(n);
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
@@ -185,16 +187,37 @@ int main(int argc, char** argv)
             }
             best = std::min(best, t);
         }
-        double textBest = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            struct Drop : zvhost::ByteSink {
-                HostError Write(const void*, size_t) override { return {}; }
-            } drop;
-            Stopwatch clock;
-            HostError err = WriteEpsTo(*doc, path, drop);
-            textBest = std::min(textBest, clock.Seconds());
-            if (err) {
-                std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
+        struct Drop : zvhost::ByteSink {
+            HostError Write(const void*, size_t) override { return {}; }
+        };
+        double textBest = 1e9, oneThreadBest = 1e9;
+        for (unsigned threads : {0u, 1u}) {
+            EpsThreading threading;
+            threading.threads = threads;
+            for (int run = 0; run < 3; ++run) {
+                Drop drop;
+                Stopwatch clock;
+                HostError err = WriteEpsTo(*doc, path, drop, nullptr, threading);
+                double& slot = threads == 1 ? oneThreadBest : textBest;
+                slot = std::min(slot, clock.Seconds());
+                if (err) {
+                    std::fprintf(stderr, "eps_bench: %s\n", err.message.c_str());
+                    return 1;
+                }
+            }
+        }
+        {
+            std::string many, one;
+            EpsThreading single;
+            single.threads = 1;
+            if (EpsDocumentText(*doc, "bench.eps", many) || EpsDocumentText(*doc, "bench.eps", one, nullptr, single)) {
+                std::fprintf(stderr, "eps_bench: cannot make the text\n");
+                return 1;
+            }
+            // The time stamp may differ between the two by a second.
+            auto body = [](const std::string& t) { return t.substr(t.find("%%BoundingBox")); };
+            if (body(many) != body(one)) {
+                std::fprintf(stderr, "eps_bench: the text made on threads differs from one walk's at %d paths\n", n);
                 return 1;
             }
         }
@@ -242,8 +265,8 @@ int main(int argc, char** argv)
             std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
             std::snprintf(noFlushRatio, sizeof noFlushRatio, "%.1f", noFlushBest / cpBest);
         }
-        std::printf("%10d %12.4f %10.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
-                    noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio);
+        std::printf("%10d %12.4f %10.4f %18.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
+                    oneThreadBest, noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio);
         std::fflush(stdout);
         std::remove(copy.c_str());
         if (!keep) std::remove(path.c_str());
