@@ -228,7 +228,7 @@ public:
     {
         if (Measuring()) {
             bounds.PushClip(clip);
-            fMeasured.push_back(fMeasured.back());
+            if (Pieced()) fMeasured.push_back(fMeasured.back());
         }
         fBody += "q\n";
         fStates.push_back(fStates.back());
@@ -245,7 +245,7 @@ public:
     {
         if (Measuring()) {
             bounds.PopClip();
-            if (fMeasured.size() > 1) fMeasured.pop_back();
+            if (Pieced() && fMeasured.size() > 1) fMeasured.pop_back();
         }
         fBody += "Q\n";
         if (fStates.size() > 1) fStates.pop_back();
@@ -445,6 +445,8 @@ private:
         kCollecting  // the text is kept (a piece of the body made on its own)
     };
     bool Measuring() const { return fMode == kMeasuring; }
+    // Whether the measuring walk notes where pieces of the body start.
+    bool Pieced() const { return fPieceShapes != SIZE_MAX; }
 
     // Hands the text made so far to the output once there is at least `atLeast` of it; while
     // measuring the text is dropped.
@@ -575,6 +577,7 @@ private:
         if (Measuring()) {
             PlainColor pc;
             UseColor(c, pc);
+            if (!Pieced()) return;
             MeasuredGState& st = fMeasured.back();
             st.colored = true;
             st.color = c;
@@ -591,7 +594,7 @@ private:
 
     void SetOverprint(bool on)
     {
-        if (Measuring()) fMeasured.back().overprint = on;
+        if (Measuring() && Pieced()) fMeasured.back().overprint = on;
         GState& st = fStates.back();
         if (st.overprint == on) return;
         fBody += on ? "true O\n" : "false O\n";
@@ -601,6 +604,7 @@ private:
     void SetStrokeParameters(const AIStrokeStyle& s, double scale)
     {
         if (Measuring()) {
+            if (!Pieced()) return;
             MeasuredGState& st = fMeasured.back();
             st.stroked = true;
             st.stroke = s;
@@ -772,16 +776,19 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     // only hold more memory.
     unsigned threads = threading.threads ? threading.threads : std::min(AvailableCores(), kMaxEpsThreads);
     size_t pieceShapes = std::max<size_t>(threading.pieceShapes, 1);
-    EpsSink sink(doc, notes, threads > 1 ? pieceShapes : SIZE_MAX);
+    // On two or three cores the threads pay only on larger documents. A document of fewer objects
+    // than that is not measured for pieces at all (it paints fewer shapes, unless symbols repeat
+    // art, and is then just written by one walk).
+    size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
+    bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
+    EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
     PaintWalkOptions options;
     options.printedOnly = true;
-    options.places = threads > 1 ? &sink : nullptr;
+    options.places = inPieces ? &sink : nullptr;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
     if (HostError error = out.Write(sink.Header(title))) return error;
     size_t pieces = sink.PieceStarts().size() + 1;
-    // On two or three cores the threads pay only on larger documents.
-    size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     if (pieces * pieceShapes < leastShapes || pieces < 2) {
         // Too small a document for threads to pay: one walk writes the body as it goes.
         sink.BeginWriting(out);
