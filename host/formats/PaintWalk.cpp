@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/PathBounds.h"
 #include "text/TextOutliner.h"
 
 namespace zvhost {
@@ -47,6 +48,19 @@ const PathArt* FirstMember(const ArtObject& compound)
     } else if (next->type == kGroupArt && next->lastChild) {
         PrefetchBytes(next->lastChild, sizeof(PathArt));  // the first of its children painted
     }
+}
+
+// What measuring a path's bounds reads that is not in the path object: its segment list's header
+// (which holds the remembered measure) and the style fields its stroke is judged by.
+[[gnu::always_inline]] inline void PrefetchPathMeasure(const ArtObject* art)
+{
+    if (!art || art->type != kPathArt) return;
+    const PathArt& p = static_cast<const PathArt&>(*art);
+    p.segments.PrefetchMeasure();
+    const AIPathStyle* style = &p.style.get();
+    __builtin_prefetch(style);
+    __builtin_prefetch(&style->stroke.color.kind);
+    __builtin_prefetch(&style->stroke.width);
 }
 
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
@@ -320,15 +334,25 @@ bool ReachesOnlyInside(const Outline& outline, double reach, const Box& bounds)
 
 }  // namespace
 
+bool StrokeCounts(const AIPathStyle& style)
+{
+    return style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
+}
+
+Box PaintedOutlineBounds(const Outline& outline, const AIPathStyle& style, double widthScale)
+{
+    return StrokeCounts(style) ? StrokeBounds(outline, style.stroke, widthScale) : OutlineBounds(outline);
+}
+
 void BoundsTracker::AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m)
 {
-    bool stroked = style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
+    bool stroked = StrokeCounts(style);
     double scale = stroked ? LengthScale(m) : 0;
     // Most paths of a large drawing lie inside what came before them: their exact extents
     // (curve extrema, joins, caps) are then not needed.
     double reach = stroked ? StrokeReach(style.stroke, std::fabs(style.stroke.width * scale) / 2) : 0;
     if (ReachesOnlyInside(outline, reach, fBounds)) return;
-    AddBox(stroked ? StrokeBounds(outline, style.stroke, scale) : OutlineBounds(outline));
+    AddBox(PaintedOutlineBounds(outline, style, scale));
 }
 
 void BoundsTracker::PushClip(const Outline& clip)
@@ -379,6 +403,20 @@ public:
 
 Box ArtOutputBounds(const ArtObject& art)
 {
+    if (art.type == kPathArt) {
+        // What the walk below does for a path, without it: the tracker's first path is measured
+        // exactly, through the identity, and the measure is remembered with the segments.
+        // Plug-ins measure a group's objects one after another, each through a few suite calls:
+        // the next one's measure is asked for now and has arrived when it is read, and so has the
+        // object after it, whose own measure is asked for from there.
+        if (const ArtObject* next = art.next) {
+            if (next->next) PrefetchBytes(next->next, sizeof(PathArt));
+            PrefetchPathMeasure(next);
+        }
+        BoundsTracker tracker;
+        tracker.AddBox(PathPaintedBounds(static_cast<const PathArt&>(art)));
+        return tracker.Bounds();
+    }
     BoundsSink sink;
     PaintArtObject(art, sink);
     return sink.tracker.Bounds();
