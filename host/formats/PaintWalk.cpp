@@ -50,17 +50,22 @@ const PathArt* FirstMember(const ArtObject& compound)
     }
 }
 
-// What measuring a path's bounds reads that is not in the path object: its segment list's header
-// (which holds the remembered measure) and the style fields its stroke is judged by.
-[[gnu::always_inline]] inline void PrefetchPathMeasure(const ArtObject* art)
+// What measuring a path's bounds reads that is not in the path object: its segment list's header,
+// the style fields its stroke is judged by, and then the measure the header points to.
+[[gnu::always_inline]] inline void PrefetchPathHeader(const ArtObject* art)
 {
     if (!art || art->type != kPathArt) return;
     const PathArt& p = static_cast<const PathArt&>(*art);
-    p.segments.PrefetchMeasure();
+    p.segments.PrefetchHeader();
     const AIPathStyle* style = &p.style.get();
     __builtin_prefetch(style);
     __builtin_prefetch(&style->stroke.color.kind);
     __builtin_prefetch(&style->stroke.width);
+}
+
+[[gnu::always_inline]] inline void PrefetchPathMeasure(const ArtObject* art)
+{
+    if (art && art->type == kPathArt) static_cast<const PathArt&>(*art).segments.PrefetchMeasure();
 }
 
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
@@ -406,13 +411,15 @@ Box ArtOutputBounds(const ArtObject& art)
     if (art.type == kPathArt) {
         // What the walk below does for a path, without it: the tracker's first path is measured
         // exactly, through the identity, and the measure is remembered with the segments.
-        // Plug-ins measure a group's objects one after another, each through a few suite calls:
-        // the next one's measure is asked for now and has arrived when it is read, and so has the
-        // object after it, whose own measure is asked for from there.
-        if (const ArtObject* next = art.next) {
-            if (next->next) PrefetchBytes(next->next, sizeof(PathArt));
-            PrefetchPathMeasure(next);
-        }
+        // Plug-ins measure a group's objects one after another, each through a few suite calls.
+        // What the next ones read is asked for a step at a time, each step from memory the step
+        // before brought: the object three ahead, the segment header and style of the one two
+        // ahead, the measure of the next one.
+        const ArtObject* next = art.next;
+        const ArtObject* second = next ? next->next : nullptr;
+        if (second && second->next) PrefetchBytes(second->next, sizeof(PathArt));
+        PrefetchPathHeader(second);
+        PrefetchPathMeasure(next);
         BoundsTracker tracker;
         tracker.AddBox(PathPaintedBounds(static_cast<const PathArt&>(art)));
         return tracker.Bounds();

@@ -42,19 +42,23 @@ SegmentList::MeasureKey KeyOf(const PathArt& path, const AIPathStyle& style)
 // one gives its memory back.
 constexpr size_t kKeptOutlinePoints = 4096;
 
+// The measure `path`'s segments remember for it painted with `style`, if they do.
+bool Recall(const PathArt& path, const AIPathStyle& style, Box& box)
+{
+    double kept[4];
+    if (!path.segments.Recall(KeyOf(path, style), kept)) return false;
+    box.left = kept[0], box.bottom = kept[1], box.right = kept[2], box.top = kept[3];
+    box.empty = false;
+    return true;
+}
+
 }  // namespace
 
 Box PathPaintedBounds(const PathArt& path)
 {
     const AIPathStyle& style = path.style.get();
-    SegmentList::MeasureKey key = KeyOf(path, style);
-    double kept[4];
     Box box;
-    if (path.segments.Recall(key, kept)) {
-        box.left = kept[0], box.bottom = kept[1], box.right = kept[2], box.top = kept[3];
-        box.empty = false;
-        return box;
-    }
+    if (Recall(path, style, box)) return box;
     thread_local Outline outline;
     outline.ops.clear();
     outline.pts.clear();
@@ -62,7 +66,7 @@ Box PathPaintedBounds(const PathArt& path)
     box = PaintedOutlineBounds(outline, style, 1);  // the identity scales widths by exactly 1
     if (!box.empty) {
         const double measured[4] = {box.left, box.bottom, box.right, box.top};
-        path.segments.Remember(key, measured);
+        path.segments.Remember(KeyOf(path, style), measured);
     }
     if (outline.pts.capacity() > kKeptOutlinePoints) outline = Outline();
     return box;

@@ -3,8 +3,8 @@
 // original's segments until one of them is given new ones: copying a path costs a reference, not
 // its points. A list never changes once made; setting other segments makes a new list.
 //
-// The points live in one block behind a small header (a reference count, the length and one
-// remembered measure), so an unshared list costs little more than a vector would; the empty list
+// The points live in one block behind a small header (a reference count, the length and where a
+// remembered measure is), so an unshared list costs about what a vector would; the empty list
 // holds no block.
 //
 // The remembered measure: the output commands measure every path of a document again and again
@@ -82,28 +82,39 @@ public:
     bool Recall(const MeasureKey& key, double value[4]) const;
     // Keeps `value` for `key` unless the list already keeps a measure (the first one stays).
     //
-    // Safe from any number of threads at once: the first caller claims the slot with a
-    // compare-exchange, writes the key and value, and then publishes them with a release store of
-    // the state; Recall reads them only after an acquire load has seen that store. A measure is
-    // written once and never changed, so a reader never sees half of one. (Measuring is done on
-    // the thread that owns the document today, but a writer's worker threads read the same
-    // documents, and a list is shared by every copy of a path, so the slot does not rely on that.)
+    // Safe from any number of threads at once: the measure is made and filled in first, and then
+    // published with a compare-exchange (release) of the block's pointer to it, which only the
+    // first one made wins (a later one is freed unseen); Recall reads a measure only through that
+    // pointer loaded with acquire. A published measure is never changed, so a reader never sees
+    // half of one. (Measuring is done on the thread that owns the document today, but a writer's
+    // worker threads read the same documents, and a list is shared by every copy of a path, so
+    // the measure does not rely on that.)
     void Remember(const MeasureKey& key, const double value[4]) const;
-    // Asks for the remembered measure to be brought into the cache: a hint, nothing is read.
-    [[gnu::always_inline]] void PrefetchMeasure() const
+    // Ask for the header, and once it has come for the remembered measure it points to, to be
+    // brought into the cache: hints (PrefetchMeasure reads the header).
+    [[gnu::always_inline]] void PrefetchHeader() const
     {
         if (fBlock) __builtin_prefetch(fBlock);
     }
+    [[gnu::always_inline]] void PrefetchMeasure() const
+    {
+        if (!fBlock) return;
+        if (const Measure* m = fBlock->measure.load(std::memory_order_relaxed)) __builtin_prefetch(m);
+    }
 
 private:
-    enum : uint8_t { kMeasureEmpty, kMeasureWriting, kMeasureKept };
+    struct Measure {
+        MeasureKey key;
+        double value[4];
+    };
     struct Block {
         std::atomic<uint32_t> references;
         uint32_t count;
-        std::atomic<uint8_t> measureState;
-        uint16_t measureFlags;
-        uint64_t measureNumbers[2];
-        double measure[4];
+        // Made when a measure is first remembered, apart from the block: the walks that read
+        // every path's segments (the writers') stream through no more memory for it. Kept inside
+        // the block, the measure made the EPS writer's walks over a large drawing several per
+        // cent slower, though they never read it.
+        std::atomic<Measure*> measure;
         // The segments follow the header (AIPathSegment is plain data, aligned as its doubles).
         AIPathSegment* Items() { return reinterpret_cast<AIPathSegment*>(this + 1); }
         const AIPathSegment* Items() const { return reinterpret_cast<const AIPathSegment*>(this + 1); }
