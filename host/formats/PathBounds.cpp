@@ -38,8 +38,8 @@ SegmentList::MeasureKey KeyOf(const PathArt& path, const AIPathStyle& style)
     return key;
 }
 
-// Outlines of a few hundred points are kept for the next path measured on this thread; a longer
-// one gives its memory back.
+// The outline's storage is kept for the next path measured on this thread, up to this many points;
+// a longer path's gives its memory back.
 constexpr size_t kKeptOutlinePoints = 4096;
 
 // The measure `path`'s segments remember for it painted with `style`, if they do.
