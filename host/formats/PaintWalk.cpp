@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/PathBounds.h"
 #include "text/TextOutliner.h"
 
 namespace zvhost {
@@ -47,6 +48,24 @@ const PathArt* FirstMember(const ArtObject& compound)
     } else if (next->type == kGroupArt && next->lastChild) {
         PrefetchBytes(next->lastChild, sizeof(PathArt));  // the first of its children painted
     }
+}
+
+// What measuring a path's bounds reads that is not in the path object: its segment list's header,
+// the style fields its stroke is judged by, and then the measure the header points to.
+[[gnu::always_inline]] inline void PrefetchPathHeader(const ArtObject* art)
+{
+    if (!art || art->type != kPathArt) return;
+    const PathArt& p = static_cast<const PathArt&>(*art);
+    p.segments.PrefetchHeader();
+    const AIPathStyle* style = &p.style.get();
+    __builtin_prefetch(style);
+    __builtin_prefetch(&style->stroke.color.kind);
+    __builtin_prefetch(&style->stroke.width);
+}
+
+[[gnu::always_inline]] inline void PrefetchPathMeasure(const ArtObject* art)
+{
+    if (art && art->type == kPathArt) static_cast<const PathArt&>(*art).segments.PrefetchMeasure();
 }
 
 // The outline of a path, compound path or text, added to `out`, and the style it is painted with
@@ -381,15 +400,25 @@ bool ReachesOnlyInside(const Outline& outline, double reach, const Box& bounds)
 
 }  // namespace
 
+bool StrokeCounts(const AIPathStyle& style)
+{
+    return style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
+}
+
+Box PaintedOutlineBounds(const Outline& outline, const AIPathStyle& style, double widthScale)
+{
+    return StrokeCounts(style) ? StrokeBounds(outline, style.stroke, widthScale) : OutlineBounds(outline);
+}
+
 void BoundsTracker::AddPath(const Outline& outline, const AIPathStyle& style, const AIRealMatrix& m)
 {
-    bool stroked = style.strokePaint && style.stroke.color.kind != kNoneColor && style.stroke.width > 0;
+    bool stroked = StrokeCounts(style);
     double scale = stroked ? LengthScale(m) : 0;
     // Most paths of a large drawing lie inside what came before them: their exact extents
     // (curve extrema, joins, caps) are then not needed.
     double reach = stroked ? StrokeReach(style.stroke, std::fabs(style.stroke.width * scale) / 2) : 0;
     if (ReachesOnlyInside(outline, reach, fBounds)) return;
-    AddBox(stroked ? StrokeBounds(outline, style.stroke, scale) : OutlineBounds(outline));
+    AddBox(PaintedOutlineBounds(outline, style, scale));
 }
 
 void BoundsTracker::PushClip(const Outline& clip)
@@ -440,6 +469,22 @@ public:
 
 Box ArtOutputBounds(const ArtObject& art)
 {
+    if (art.type == kPathArt) {
+        // What the walk below does for a path, without it: the tracker's first path is measured
+        // exactly, through the identity, and the measure is remembered with the segments.
+        // Plug-ins measure a group's objects one after another, each through a few suite calls.
+        // What the next ones read is asked for a step at a time, each step from memory the step
+        // before brought: the object three ahead, the segment header and style of the one two
+        // ahead, the measure of the next one.
+        const ArtObject* next = art.next;
+        const ArtObject* second = next ? next->next : nullptr;
+        if (second && second->next) PrefetchBytes(second->next, sizeof(PathArt));
+        PrefetchPathHeader(second);
+        PrefetchPathMeasure(next);
+        BoundsTracker tracker;
+        tracker.AddBox(PathPaintedBounds(static_cast<const PathArt&>(art)));
+        return tracker.Bounds();
+    }
     BoundsSink sink;
     PaintArtObject(art, sink);
     return sink.tracker.Bounds();

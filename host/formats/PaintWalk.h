@@ -108,6 +108,12 @@ private:
     Box fBounds;
 };
 
+// Whether a path painted with `style` has a stroke that adds to its bounds.
+bool StrokeCounts(const AIPathStyle& style);
+// The exact extents BoundsTracker::AddPath takes for an outline it measures: its geometry, or with
+// its stroke when that counts (the width scaled by `widthScale`).
+Box PaintedOutlineBounds(const Outline& outline, const AIPathStyle& style, double widthScale);
+
 // The bounds `art` occupies when written (stroke extents, glyph outlines, clip paths, images,
 // symbols through their matrix, plug-in art through its result; hidden art inside it skipped).
 // Empty when nothing is drawn.

@@ -231,20 +231,41 @@ void AddProjectingCap(Box& box, AIRealPoint end, Vec outward, double half)
     box.Add(cx - n.x * half, cy - n.y * half);
 }
 
-void AddSubpathStroke(Box& box, const std::vector<Piece>& pieces, bool closed, double half,
-                      const AIStrokeStyle& st)
-{
-    if (pieces.empty()) return;
-    for (size_t i = 0; i + 1 < pieces.size(); ++i) AddJoin(box, pieces[i], pieces[i + 1], half, st);
-    if (closed) {
-        AddJoin(box, pieces.back(), pieces.front(), half, st);
-    } else if (st.cap == kAIProjectingCap) {
-        const Vec& s = pieces.front().startDir;
-        const Vec& e = pieces.back().endDir;
-        AddProjectingCap(box, pieces.front().from, Vec{-s.x, -s.y}, half);
-        AddProjectingCap(box, pieces.back().to, e, half);
+// The joins and ends of one subpath, taken piece by piece as the pieces are found: the join
+// between each piece and the one before it, and at the end the closing join or the caps. Only the
+// first and the last piece are kept, so measuring a stroke allocates nothing.
+class SubpathStroke {
+public:
+    SubpathStroke(Box& box, double half, const AIStrokeStyle& st) : fBox(box), fHalf(half), fStyle(st) {}
+
+    void Add(const Piece& piece)
+    {
+        if (fAny) AddJoin(fBox, fLast, piece, fHalf, fStyle);
+        else fFirst = piece, fAny = true;
+        fLast = piece;
     }
-}
+
+    void End(bool closed)
+    {
+        if (!fAny) return;
+        fAny = false;
+        if (closed) {
+            AddJoin(fBox, fLast, fFirst, fHalf, fStyle);
+        } else if (fStyle.cap == kAIProjectingCap) {
+            const Vec& s = fFirst.startDir;
+            const Vec& e = fLast.endDir;
+            AddProjectingCap(fBox, fFirst.from, Vec{-s.x, -s.y}, fHalf);
+            AddProjectingCap(fBox, fLast.to, e, fHalf);
+        }
+    }
+
+private:
+    Box& fBox;
+    double fHalf;
+    const AIStrokeStyle& fStyle;
+    bool fAny = false;
+    Piece fFirst{}, fLast{};
+};
 
 }  // namespace
 
@@ -258,22 +279,18 @@ Box StrokeBounds(const Outline& o, const AIStrokeStyle& st, double widthScale)
     box.Add(geometry.right + half, geometry.top + half);
     if (half <= 0) return box;
 
-    std::vector<Piece> pieces;
+    SubpathStroke subpath(box, half, st);
     AIRealPoint start{0, 0}, cur{0, 0};
     size_t k = 0;
-    auto flush = [&](bool closed) {
-        AddSubpathStroke(box, pieces, closed, half, st);
-        pieces.clear();
-    };
     auto straight = [&](AIRealPoint to) {
         Vec d;
-        if (Unit(to.h - cur.h, to.v - cur.v, d)) pieces.push_back(Piece{cur, to, d, d});
+        if (Unit(to.h - cur.h, to.v - cur.v, d)) subpath.Add(Piece{cur, to, d, d});
         cur = to;
     };
     for (Outline::Op op : o.ops) {
         switch (op) {
         case Outline::kMove:
-            flush(false);
+            subpath.End(false);
             start = cur = o.pts[k++];
             break;
         case Outline::kLine:
@@ -284,18 +301,18 @@ Box StrokeBounds(const Outline& o, const AIStrokeStyle& st, double widthScale)
             k += 3;
             Vec s, e;
             if (LeavingDir(cur, a, b, p, s) && LeavingDir(p, b, a, cur, e))
-                pieces.push_back(Piece{cur, p, s, Vec{-e.x, -e.y}});
+                subpath.Add(Piece{cur, p, s, Vec{-e.x, -e.y}});
             cur = p;
             break;
         }
         case Outline::kClose:
             straight(start);
-            flush(true);
+            subpath.End(true);
             cur = start;
             break;
         }
     }
-    flush(false);
+    subpath.End(false);
     return box;
 }
 

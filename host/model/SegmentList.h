@@ -3,8 +3,16 @@
 // original's segments until one of them is given new ones: copying a path costs a reference, not
 // its points. A list never changes once made; setting other segments makes a new list.
 //
-// The points live in one block behind a small header (a reference count and the length), so an
-// unshared list costs what a vector would; the empty list holds no block.
+// The points live in one block behind a small header (a reference count, the length and where a
+// remembered measure is), so an unshared list costs about what a vector would; the empty list
+// holds no block.
+//
+// The remembered measure: the output commands measure every path of a document again and again
+// (before each ink layer, and the copies in each layer share their original's list), and the
+// answer depends only on the segments and a few numbers of how they are drawn. The list keeps the
+// first answer it is given with the key it was given for. A list never changes, so the answer
+// needs no invalidation and dies with the list: no stale entry can outlive it, as one in a table
+// keyed by the list's address could when the memory is reused.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -60,10 +68,53 @@ public:
     // Whether both lists are the same block (a copy that was never given other segments).
     bool SharesWith(const SegmentList& other) const { return fBlock && fBlock == other.fBlock; }
 
+    // What a remembered measure depends on besides the segments: two numbers (as their bits, so
+    // that every value, not-a-number included, has one key) and some flags.
+    struct MeasureKey {
+        uint64_t numbers[2] = {0, 0};
+        uint16_t flags = 0;
+        bool operator==(const MeasureKey& o) const
+        {
+            return numbers[0] == o.numbers[0] && numbers[1] == o.numbers[1] && flags == o.flags;
+        }
+    };
+    // The four numbers remembered for `key`, if any. The empty list remembers nothing.
+    bool Recall(const MeasureKey& key, double value[4]) const;
+    // Keeps `value` for `key` unless the list already keeps a measure (the first one stays).
+    //
+    // Safe from any number of threads at once: the measure is made and filled in first, and then
+    // published with a compare-exchange (release) of the block's pointer to it, which only the
+    // first one made wins (a later one is freed unseen); Recall reads a measure only through that
+    // pointer loaded with acquire. A published measure is never changed, so a reader never sees
+    // half of one. (Measuring is done on the thread that owns the document today, but a writer's
+    // worker threads read the same documents, and a list is shared by every copy of a path, so
+    // the measure does not rely on that.)
+    void Remember(const MeasureKey& key, const double value[4]) const;
+    // Ask for the header, and once it has come for the remembered measure it points to, to be
+    // brought into the cache: hints (PrefetchMeasure reads the header).
+    [[gnu::always_inline]] void PrefetchHeader() const
+    {
+        if (fBlock) __builtin_prefetch(fBlock);
+    }
+    [[gnu::always_inline]] void PrefetchMeasure() const
+    {
+        if (!fBlock) return;
+        if (const Measure* m = fBlock->measure.load(std::memory_order_relaxed)) __builtin_prefetch(m);
+    }
+
 private:
+    struct Measure {
+        MeasureKey key;
+        double value[4];
+    };
     struct Block {
         std::atomic<uint32_t> references;
         uint32_t count;
+        // Made when a measure is first remembered, apart from the block: the walks that read
+        // every path's segments (the writers') stream through no more memory for it. Kept inside
+        // the block, the measure made the EPS writer's walks over a large drawing several per
+        // cent slower, though they never read it.
+        std::atomic<Measure*> measure;
         // The segments follow the header (AIPathSegment is plain data, aligned as its doubles).
         AIPathSegment* Items() { return reinterpret_cast<AIPathSegment*>(this + 1); }
         const AIPathSegment* Items() const { return reinterpret_cast<const AIPathSegment*>(this + 1); }
