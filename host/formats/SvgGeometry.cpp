@@ -1,5 +1,6 @@
 #include "formats/SvgGeometry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,8 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A cursor over number-bearing text, with SVG's separators (white space and one comma).
 struct Scanner {
@@ -52,21 +55,36 @@ struct Scanner {
     {
         SkipSpace();
         size_t start = i, j = i;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        size_t digits = 0;
-        while (j < s.size() && std::isdigit((unsigned char)s[j])) ++j, ++digits;
+        bool negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+        // The digits as one integer while they fit a double exactly (15 digits always do).
+        unsigned long long mantissa = 0;
+        size_t digits = 0, fraction = 0;
+        while (j < s.size() && IsDigit(s[j])) mantissa = mantissa * 10 + (unsigned)(s[j++] - '0'), ++digits;
         if (j < s.size() && s[j] == '.') {
             ++j;
-            while (j < s.size() && std::isdigit((unsigned char)s[j])) ++j, ++digits;
+            while (j < s.size() && IsDigit(s[j])) mantissa = mantissa * 10 + (unsigned)(s[j++] - '0'), ++digits, ++fraction;
         }
         if (digits == 0) return false;
+        bool exponent = false;
         if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
             size_t k = j + 1;
             if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-            if (k < s.size() && std::isdigit((unsigned char)s[k])) {
-                while (k < s.size() && std::isdigit((unsigned char)s[k])) ++k;
+            if (k < s.size() && IsDigit(s[k])) {
+                while (k < s.size() && IsDigit(s[k])) ++k;
                 j = k;
+                exponent = true;
             }
+        }
+        if (!exponent && digits <= 15) {
+            // Both the integer and the power of ten are exact doubles, so one division rounds
+            // the quotient correctly: the same double as reading the text in full.
+            static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double v = fraction ? (double)mantissa / kPowers[fraction] : (double)mantissa;
+            out = negative ? -v : v;
+            i = j;
+            return true;
         }
         // from_chars reads the C locale's form and rounds as strtod does, without a copy of the
         // text; it takes no '+'. Out of range (past 1e308, or below the smallest subnormal) it
@@ -240,6 +258,9 @@ PathData ParsePathData(std::string_view d, bool keepLoneMoves)
             subpathStart = current;
             result.subpaths.push_back(Subpath{});
             sub = &result.subpaths.back();
+            // Room for the points the rest of the text can hold at about 8 characters a point, up
+            // to a modest cap: the vector then rarely grows on the way.
+            sub->points.reserve(std::min<size_t>(64, 1 + (d.size() - sc.i) / 8));
             sub->points.push_back(current);
             break;
         case 'L':

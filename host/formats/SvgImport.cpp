@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -82,15 +83,39 @@ std::string AttrValue(const xmlAttr* a)
     return out;
 }
 
+// The value of an attribute without a copy when the tree holds it as one piece of text (as it
+// does unless the value has entity references); otherwise it is put together in `holder`.
+std::string_view AttrText(const xmlAttr* a, std::string& holder)
+{
+    if (!a->children) return std::string_view();
+    if (!a->children->next && a->children->type == XML_TEXT_NODE && a->children->content)
+        return reinterpret_cast<const char*>(a->children->content);
+    holder = AttrValue(a);
+    return holder;
+}
+
 // An attribute without a namespace (ns == null) or in namespace `ns`.
-std::optional<std::string> Attr(const xmlNode* n, const char* name, const char* ns = nullptr)
+const xmlAttr* FindAttr(const xmlNode* n, const char* name, const char* ns = nullptr)
 {
     for (const xmlAttr* a = n->properties; a; a = a->next) {
         if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
         bool attrNs = a->ns && a->ns->href;
-        if (ns ? (attrNs && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0) : !attrNs)
-            return AttrValue(a);
+        if (ns ? (attrNs && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0) : !attrNs) return a;
     }
+    return nullptr;
+}
+
+std::optional<std::string> Attr(const xmlNode* n, const char* name, const char* ns = nullptr)
+{
+    if (const xmlAttr* a = FindAttr(n, name, ns)) return AttrValue(a);
+    return std::nullopt;
+}
+
+// Attr without a copy: the view lasts as long as the element (or `holder`, see AttrText).
+std::optional<std::string_view> AttrView(const xmlNode* n, const char* name, std::string& holder,
+                                         const char* ns = nullptr)
+{
+    if (const xmlAttr* a = FindAttr(n, name, ns)) return AttrText(a, holder);
     return std::nullopt;
 }
 
@@ -194,9 +219,8 @@ const char* const kProperties[] = {
 
 bool IsProperty(const char* name)
 {
-    for (const char* p : kProperties)
-        if (std::strcmp(p, name) == 0) return true;
-    return false;
+    static const std::unordered_set<std::string_view> kSet(std::begin(kProperties), std::end(kProperties));
+    return kSet.count(name) != 0;
 }
 
 double ClampOpacity(const std::string& v, double fallback)
@@ -275,10 +299,9 @@ private:
     void FinishWarnings();
 
     // ---- set-up
-    void IndexIds(xmlNode* n);
-    void CollectReferences(const xmlNode* n);
-    bool MarkHolders(xmlNode* n);
-    void ReadStyleSheets(xmlNode* n);
+    struct Survey;
+    void SurveyTree(xmlNode* n, Survey& survey, bool inStyle);
+    void MarkReferenced(const Survey& survey);
     void SetUpPage(xmlNode* root);
 
     // ---- style
@@ -336,7 +359,7 @@ private:
     double Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s);
     Matrix Page(const Matrix& ctm) const { return fPage.Then(ctm); }
     std::vector<AIPathSegment> Segments(const Subpath& s, const Matrix& m, bool& closed) const;
-    const xmlNode* Lookup(const std::string& id) const
+    const xmlNode* Lookup(std::string_view id) const
     {
         auto it = fIds.find(id);
         return it == fIds.end() ? nullptr : it->second;
@@ -348,7 +371,10 @@ private:
     PathStyleCache fStyles;  // paths of the same style share one record
     std::map<std::string, int> fWarningCounts;
     std::unique_ptr<Document> fDoc;
-    std::unordered_map<std::string, const xmlNode*> fIds;
+    // Keys are views of the id attributes in the tree (an element's ids leave the map before it
+    // is freed), or of fAssembledIds for the rare value the tree holds in pieces.
+    std::unordered_map<std::string_view, const xmlNode*> fIds;
+    std::deque<std::string> fAssembledIds;
     svg::StyleSheet fSheet;
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
@@ -362,7 +388,6 @@ private:
     std::unordered_set<std::string> fGradientNames;
     std::unordered_set<const xmlNode*> fActiveUses;
     Layer* fLooseLayer = nullptr;
-    std::unordered_set<std::string> fReferenced;  // every name that follows a '#' in the file
     int fKeepImported = 0;
     bool fOwn = false;  // a file our SVG writer wrote: its zelvane: attributes are read
     std::unordered_map<const xmlNode*, Symbol*> fOwnSymbols;
@@ -388,61 +413,83 @@ void Importer::FinishWarnings()
                                 " warnings like those above");
 }
 
-void Importer::IndexIds(xmlNode* n)
-{
-    for (xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (auto id = Attr(c, "id")) fIds.emplace(*id, c);  // the first element of an id wins
-        if (c->children) IndexIds(c->children);
-    }
-}
+// What one walk over the parsed tree gathers before anything is imported.
+struct Importer::Survey {
+    std::vector<std::pair<xmlNode*, std::string_view>> withIds;  // every element with an id, and the id
+    // The names that follow a '#' in the file (see AddReferences), views of the tree's text or of
+    // `assembled`.
+    std::vector<std::string_view> names;
+    std::deque<std::string> assembled;
+};
 
 // The names that follow a '#' in `text`: up to the first delimiter of a url() or a style
-// property, and up to the closing parenthesis or quote (an id with spaces). The set may hold more
-// than is really referred to; it must not hold less.
-void AddReferences(std::string_view text, std::unordered_set<std::string>& out)
+// property, and up to the closing parenthesis or quote (an id with spaces). The list may hold
+// more than is really referred to; it must not hold less.
+void AddReferences(std::string_view text, std::vector<std::string_view>& out)
 {
     for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
         std::string_view rest = text.substr(hash + 1);
         size_t word = rest.find_first_of(")\"'; ,\t\r\n");
-        out.emplace(rest.substr(0, word));
+        out.push_back(rest.substr(0, word));
         std::string_view whole = svg::Trim(rest.substr(0, rest.find_first_of(")\"'")));
-        out.emplace(whole);
+        if (whole != out.back()) out.push_back(whole);
     }
 }
 
-void Importer::CollectReferences(const xmlNode* n)
+// Indexes the ids (the first element of an id wins), gathers the names referred to, and reads
+// the style sheets, in one walk.
+void Importer::SurveyTree(xmlNode* n, Survey& survey, bool inStyle)
 {
-    for (const xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        for (const xmlAttr* a = c->properties; a; a = a->next) AddReferences(AttrValue(a), fReferenced);
-        for (const xmlNode* t = c->children; t; t = t->next)
-            if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content && Is(c, "style"))
-                AddReferences(reinterpret_cast<const char*>(t->content), fReferenced);
-        if (c->children) CollectReferences(c->children);
-    }
-}
-
-bool Importer::MarkHolders(xmlNode* n)
-{
-    bool any = false;
     for (xmlNode* c = n; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
-        bool inside = c->children && MarkHolders(c->children);
-        std::optional<std::string> id = Attr(c, "id");
-        if (id && fReferenced.count(*id)) c->_private = &kReferenced;
-        else if (inside) c->_private = &kHoldsReferenced;
-        else c->_private = nullptr;
-        any = any || c->_private;
+        for (const xmlAttr* a = c->properties; a; a = a->next) {
+            std::string holder;
+            std::string_view value = AttrText(a, holder);
+            const bool id = !(a->ns && a->ns->href) && std::strcmp(reinterpret_cast<const char*>(a->name), "id") == 0;
+            if (!holder.empty()) value = (id ? fAssembledIds : survey.assembled).emplace_back(std::move(holder));
+            AddReferences(value, survey.names);
+            if (!id) continue;
+            survey.withIds.emplace_back(c, value);
+            fIds.emplace(value, c);
+        }
+        const bool style = Is(c, "style");
+        if (style) {
+            std::string css;
+            for (const xmlNode* t = c->children; t; t = t->next)
+                if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content) {
+                    AddReferences(reinterpret_cast<const char*>(t->content), survey.names);
+                    css += reinterpret_cast<const char*>(t->content);
+                }
+            // A style element inside another one is not a style sheet of its own.
+            if (!inStyle) fSheet.Add(css);
+        }
+        if (c->children) SurveyTree(c->children, survey, inStyle || style);
     }
-    return any;
+}
+
+// Marks the elements something may refer to, and the elements that hold them (see kReferenced).
+void Importer::MarkReferenced(const Survey& survey)
+{
+    std::unordered_set<std::string_view> referenced;
+    for (std::string_view name : survey.names)
+        if (fIds.count(name)) referenced.insert(name);
+    if (referenced.empty()) return;
+    for (const auto& [element, id] : survey.withIds) {
+        if (!referenced.count(id)) continue;
+        element->_private = &kReferenced;
+        // Up to the first holder already marked: its own holders are marked too.
+        for (xmlNode* p = element->parent; p && p->type == XML_ELEMENT_NODE && p->_private != &kHoldsReferenced;
+             p = p->parent)
+            if (!p->_private) p->_private = &kHoldsReferenced;
+    }
 }
 
 void Importer::ForgetIds(const xmlNode* n)
 {
     for (const xmlNode* c = n; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
-        if (std::optional<std::string> id = Attr(c, "id")) {
+        std::string holder;
+        if (std::optional<std::string_view> id = AttrView(c, "id", holder)) {
             auto it = fIds.find(*id);
             if (it != fIds.end() && it->second == c) fIds.erase(it);
         }
@@ -459,22 +506,6 @@ void Importer::Release(const xmlNode* n)
     xmlUnlinkNode(node);
     ForgetIds(node);
     xmlFreeNode(node);
-}
-
-void Importer::ReadStyleSheets(xmlNode* n)
-{
-    for (xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (Is(c, "style")) {
-            std::string css;
-            for (xmlNode* t = c->children; t; t = t->next)
-                if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content)
-                    css += reinterpret_cast<const char*>(t->content);
-            fSheet.Add(css);
-        } else if (c->children) {
-            ReadStyleSheets(c->children);
-        }
-    }
 }
 
 double Importer::Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s)
@@ -725,7 +756,8 @@ AIColor RgbColor(const Rgb& c)
 }
 
 // The gradients of an href chain, the element itself first.
-std::vector<const xmlNode*> GradientChain(const xmlNode* g, const std::unordered_map<std::string, const xmlNode*>& ids)
+std::vector<const xmlNode*> GradientChain(const xmlNode* g,
+                                          const std::unordered_map<std::string_view, const xmlNode*>& ids)
 {
     std::vector<const xmlNode*> chain;
     while (g && chain.size() < 32 && std::find(chain.begin(), chain.end(), g) == chain.end()) {
@@ -2261,10 +2293,11 @@ std::unique_ptr<Document> Importer::Run()
     size_t slash = fPath.rfind('/');
     fDoc->fileName = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
     fDoc->colorModel = kDocRGBColor;
-    IndexIds(root);
-    CollectReferences(root);
-    MarkHolders(root);
-    ReadStyleSheets(root);
+    {
+        Survey survey;
+        SurveyTree(root, survey, false);
+        MarkReferenced(survey);
+    }
     for (const std::string& sel : fSheet.ignoredSelectors)
         Warn("css", "style sheet selector \"" + sel + "\" (not simple; its rules are not imported)");
     SetUpPage(root);

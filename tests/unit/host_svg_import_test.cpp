@@ -113,12 +113,25 @@ TEST(SvgPathData, NumbersReadAsTheCLibraryReadsThem)
 {
     for (const char* text : {"0", "-0", "+5", "-.5", "5.", "1e3", "1E+3", "2.5e-3", "0.1", "0.30000000000000004",
                              "123456789012345678901234567890", "1e-320", "1e-400", "4.9406564584124654e-324",
-                             "1.7976931348623157e308", "7.0000000000000001", "0.0000000000000000000000001"}) {
+                             "1.7976931348623157e308", "7.0000000000000001", "0.0000000000000000000000001",
+                             "999999999999999", "9999999999999999", "0.123456789012345", "-0.000000000000001",
+                             "9007199254740993", "-18.149", "00012.50"}) {
         std::vector<double> got;
         ASSERT_TRUE(svg::ParseNumberList(text, got)) << text;
         ASSERT_EQ(got.size(), 1u) << text;
         double want = std::strtod(text, nullptr);
         EXPECT_EQ(std::memcmp(&got[0], &want, sizeof want), 0) << text << ": " << got[0] << " against " << want;
+    }
+    // Numbers as drawing programs write them, a few digits after the point, to the bit.
+    for (unsigned k = 0, seed = 1; k < 200000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%u.%0*u", k % 3 ? "" : "-", seed % 100000, (int)(k % 7 + 1),
+                      (seed >> 8) % 10000000 % (unsigned)std::pow(10, k % 7 + 1));
+        std::vector<double> one;
+        ASSERT_TRUE(svg::ParseNumberList(text, one)) << text;
+        const double want = std::strtod(text, nullptr);
+        ASSERT_EQ(std::memcmp(&one[0], &want, sizeof want), 0) << text;
     }
     std::vector<double> got;
     EXPECT_FALSE(svg::ParseNumberList("1e400", got));
