@@ -54,28 +54,34 @@ struct Scanner {
     bool Number(double& out)
     {
         SkipSpace();
-        size_t start = i, j = i;
+        const size_t start = i;
+        const char* p = s.data() + i;
+        const char* const end = s.data() + s.size();
         bool negative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+        if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
         // The digits as one integer while they fit a double exactly (15 digits always do).
         unsigned long long mantissa = 0;
-        size_t digits = 0, fraction = 0;
-        while (j < s.size() && IsDigit(s[j])) mantissa = mantissa * 10 + (unsigned)(s[j++] - '0'), ++digits;
-        if (j < s.size() && s[j] == '.') {
-            ++j;
-            while (j < s.size() && IsDigit(s[j])) mantissa = mantissa * 10 + (unsigned)(s[j++] - '0'), ++digits, ++fraction;
+        const char* const intStart = p;
+        while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + (unsigned)(*p++ - '0');
+        size_t digits = (size_t)(p - intStart), fraction = 0;
+        if (p < end && *p == '.') {
+            const char* const fracStart = ++p;
+            while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + (unsigned)(*p++ - '0');
+            fraction = (size_t)(p - fracStart);
+            digits += fraction;
         }
         if (digits == 0) return false;
         bool exponent = false;
-        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-            size_t k = j + 1;
-            if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-            if (k < s.size() && IsDigit(s[k])) {
-                while (k < s.size() && IsDigit(s[k])) ++k;
-                j = k;
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            const char* k = p + 1;
+            if (k < end && (*k == '+' || *k == '-')) ++k;
+            if (k < end && IsDigit(*k)) {
+                while (k < end && IsDigit(*k)) ++k;
+                p = k;
                 exponent = true;
             }
         }
+        const size_t j = (size_t)(p - s.data());
         if (!exponent && digits <= 15) {
             // Both the integer and the power of ten are exact doubles, so one division rounds
             // the quotient correctly: the same double as reading the text in full.

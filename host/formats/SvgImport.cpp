@@ -46,6 +46,8 @@ const char* const kZelvaneNs = svgns::kZelvane;
 constexpr int kWarningsPerKind = 20;
 // Nesting of <use> and groups beyond which a file is taken as malicious or broken.
 constexpr int kMaxDepth = 200;
+// Computed styles kept at most (a drawing has a few styles, or a new one per element).
+constexpr size_t kCachedStyles = 256;
 
 struct ImportError {
     std::string message;
@@ -209,6 +211,29 @@ struct Style {
     }
 };
 
+// Whether two computed styles are the same to the bit (a cached style is only reused on a base
+// that gives the very same result).
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const Rgb& a, const Rgb& b) { return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b); }
+bool Same(const Paint& a, const Paint& b)
+{
+    return a.kind == b.kind && Same(a.rgb, b.rgb) && a.url == b.url && a.fallback == b.fallback &&
+           Same(a.fallbackRgb, b.fallbackRgb);
+}
+bool Same(const Style& a, const Style& b)
+{
+    return Same(a.fill, b.fill) && Same(a.stroke, b.stroke) && Same(a.fillOpacity, b.fillOpacity) &&
+           Same(a.strokeOpacity, b.strokeOpacity) && Same(a.strokeWidth, b.strokeWidth) &&
+           Same(a.miterLimit, b.miterLimit) && Same(a.dashOffset, b.dashOffset) && a.dash.size() == b.dash.size() &&
+           std::equal(a.dash.begin(), a.dash.end(), b.dash.begin(), [](double x, double y) { return Same(x, y); }) &&
+           a.evenOdd == b.evenOdd && a.clipEvenOdd == b.clipEvenOdd && a.cap == b.cap && a.join == b.join &&
+           Same(a.color, b.color) && a.fontFamily == b.fontFamily && a.fontSpec == b.fontSpec &&
+           Same(a.fontSize, b.fontSize) && a.fontWeight == b.fontWeight && a.italic == b.italic &&
+           a.visible == b.visible && a.textAnchor == b.textAnchor && a.markers == b.markers &&
+           Same(a.opacity, b.opacity) && a.display == b.display && a.clipPath == b.clipPath && a.mask == b.mask &&
+           a.filter == b.filter && a.blend == b.blend;
+}
+
 // The presentation attributes the importer reads (also as CSS properties).
 const char* const kProperties[] = {
     "fill", "stroke", "fill-opacity", "stroke-opacity", "stroke-width", "stroke-miterlimit", "stroke-dasharray",
@@ -306,7 +331,7 @@ private:
 
     // ---- style
     Style Compute(const xmlNode* n, const Style& parent);
-    void ApplyProperty(Style& s, const std::string& name, const std::string& value, const Style& parent,
+    void ApplyProperty(Style& s, std::string_view name, const std::string& value, const Style& parent,
                        const xmlNode* n);
     bool PaintColor(const Paint& paint, const Style& style, const Matrix& ctm, const std::vector<Subpath>& geometry,
                     const xmlNode* n, const char* which, AIColor& out);
@@ -376,6 +401,11 @@ private:
     std::unordered_map<std::string_view, const xmlNode*> fIds;
     std::deque<std::string> fAssembledIds;
     svg::StyleSheet fSheet;
+    // Computed styles by their presentation attributes and style attribute (see Compute), for
+    // elements whose inherited style is fStyleBase.
+    std::unordered_map<std::string, Style> fStyleCache;
+    Style fStyleBase;
+    std::string fStyleKey;
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
     std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
@@ -601,7 +631,7 @@ void Importer::SetUpPage(xmlNode* root)
     for (const AIRealRect& r : rects) fDoc->artboards.push_back({r});
 }
 
-void Importer::ApplyProperty(Style& s, const std::string& name, const std::string& rawValue, const Style& parent,
+void Importer::ApplyProperty(Style& s, std::string_view name, const std::string& rawValue, const Style& parent,
                              const xmlNode* n)
 {
     std::string value(svg::Trim(rawValue));
@@ -613,7 +643,7 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
         return;
     }
     auto bad = [&]() {
-        Warn("style", "style " + name + ":" + value + " of " + Describe(n) + " is not understood (ignored)");
+        Warn("style", "style " + std::string(name) + ":" + value + " of " + Describe(n) + " is not understood (ignored)");
     };
     if (name == "fill" || name == "stroke") {
         Paint p;
@@ -736,14 +766,53 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
 {
     Style s = parent;
     s.ResetUninherited();
+    // Drawings repeat a few styles over thousands of elements: the same presentation attributes
+    // and style attribute on the same inherited style compute the same style, which is then
+    // taken from the cache. Not with a style sheet (it matches by element), nor with "inherit"
+    // (it reads the parent's own fields), and only what computed without a warning is kept (a
+    // warning names its element, so every element must give its own).
+    std::string& key = fStyleKey;
+    key.clear();
+    const xmlAttr* styleAttr = nullptr;
+    std::string holder;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        if (a->ns) continue;
+        const char* name = reinterpret_cast<const char*>(a->name);
+        if (IsProperty(name)) {
+            key += name;
+            key += '\x01';
+            key += AttrText(a, holder);
+            key += '\x02';
+        } else if (!styleAttr && std::strcmp(name, "style") == 0) {
+            styleAttr = a;
+        }
+    }
+    if (styleAttr) {
+        key += '\x03';
+        key += AttrText(styleAttr, holder);
+    }
+    const bool cacheable = fSheet.Empty() && key.find("inherit") == std::string::npos;
+    if (cacheable) {
+        if (!Same(s, fStyleBase)) {
+            fStyleCache.clear();
+            fStyleBase = s;
+        } else if (auto hit = fStyleCache.find(key); hit != fStyleCache.end()) {
+            return hit->second;
+        }
+    }
+    const long warningsBefore = fWarningTotal;
     // Presentation attributes, then the style sheet, then the style attribute.
     for (const xmlAttr* a = n->properties; a; a = a->next)
         if (!a->ns && IsProperty(reinterpret_cast<const char*>(a->name)))
             ApplyProperty(s, reinterpret_cast<const char*>(a->name), AttrValue(a), parent, n);
     svg::Declarations decls;
     if (!fSheet.Empty()) fSheet.Match(Name(n), AttrOr(n, "id"), AttrOr(n, "class"), decls);
-    if (auto style = Attr(n, "style")) svg::ParseDeclarations(*style, decls);
+    if (styleAttr) svg::ParseDeclarations(AttrText(styleAttr, holder), decls);
     for (const auto& [name, value] : decls) ApplyProperty(s, name, value, parent, n);
+    if (cacheable && fWarningTotal == warningsBefore) {
+        if (fStyleCache.size() >= kCachedStyles) fStyleCache.clear();
+        fStyleCache.emplace(key, s);
+    }
     return s;
 }
 
@@ -1058,15 +1127,16 @@ Subpath Ellipse(double cx, double cy, double rx, double ry)
 
 bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
 {
-    Style none;
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     if (name == "path") {
-        svg::PathData data = svg::ParsePathData(AttrOr(n, "d"), fOwn);
+        std::string holder;
+        svg::PathData data = svg::ParsePathData(AttrView(n, "d", holder).value_or(std::string_view()), fOwn);
         if (!data.error.empty())
             Warn("path data", "path data of " + Describe(n) + ": " + data.error + " (drawn up to there)");
         out = std::move(data.subpaths);
         return true;
     }
+    Style none;
     if (name == "rect") {
         double x = Length(n, "x", fViewportW, 0, none), y = Length(n, "y", fViewportH, 0, none);
         double w = Length(n, "width", fViewportW, 0, none), h = Length(n, "height", fViewportH, 0, none);
@@ -1173,12 +1243,13 @@ ArtObject* Importer::Place(std::unique_ptr<ArtObject> art, ArtObject* parent)
 
 void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject* art)
 {
-    std::string label;
-    if (auto l = Attr(n, "label", kInkscapeNs)) label = *l;
+    std::string holder;
+    const std::string_view label = AttrView(n, "label", holder, kInkscapeNs).value_or(std::string_view());
     // Our files name art by label only: the ids there are made up by the writer or by Inkscape.
-    art->name = !label.empty() || fOwn ? label : AttrOr(n, "id");
+    art->name = !label.empty() || fOwn ? std::string(label) : AttrOr(n, "id");
     if (!style.display || !style.visible) art->attributes |= kArtHidden;
-    if (auto locked = Attr(n, "insensitive", kSodipodiNs); locked && *locked != "false") art->attributes |= kArtLocked;
+    if (auto locked = AttrView(n, "insensitive", holder, kSodipodiNs); locked && *locked != "false")
+        art->attributes |= kArtLocked;
     art->blend = style.blend;
     if (fOwn) OwnFields(n, art);
 }
@@ -1760,7 +1831,7 @@ void Importer::Children(const xmlNode* n, const Style& style, const Matrix& ctm,
 
 ArtObject* Importer::Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
 {
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     if (name == "g" && fOwn)
         if (auto type = Attr(n, "type", kZelvaneNs)) return OwnArt(n, *type, style, ctm, parent, depth);
     if (name == "g" || name == "a" || name == "svg" || name == "switch") {
@@ -1813,7 +1884,7 @@ void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix&
     }
     std::optional<KeepImported> keep;
     if (n->_private == &kReferenced) keep.emplace(fKeepImported);
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     // Elements that are only referenced, or draw nothing.
     static const char* const kQuiet[] = {"defs", "symbol", "clipPath", "mask", "pattern", "marker",
                                          "linearGradient", "radialGradient", "filter", "style", "title",

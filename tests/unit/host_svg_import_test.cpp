@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <map>
 
 #include "base/AtomicFile.h"
 #include "base/Base64.h"
@@ -678,6 +679,34 @@ TEST(SvgImport, StyleSheetsAndInheritance)
     EXPECT_EQ(circle->style->fill.color.c.rgb.green, 1);
     EXPECT_NEAR(circle->opacity, 0.25, 1e-9);
     EXPECT_EQ(circle->segments.size(), 4u);
+}
+
+// Elements repeat styles; each still gets the style its own parents give it, and its own warnings.
+TEST(SvgImport, RepeatedStylesFollowTheirParentsAndWarnForEachElement)
+{
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <g fill="#ff0000"><rect id="red" width="1" height="1" style="stroke:#00ff00"/></g>
+      <g fill="#0000ff"><rect id="blue" width="1" height="1" style="stroke:#00ff00"/></g>
+      <g opacity="0.5"><rect id="half" width="1" height="1" style="opacity:inherit"/></g>
+      <g opacity="0.25"><rect id="quarter" width="1" height="1" style="opacity:inherit"/></g>
+      <rect id="bad1" width="1" height="1" style="fill:bogus"/>
+      <rect id="bad2" width="1" height="1" style="fill:bogus"/>
+      <rect id="plain" width="1" height="1" style="fill:bogus" stroke="#000"/></svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::map<std::string, const PathArt*> paths;
+    Document::Walk(r.doc->Layers()[0]->group, [&](ArtObject* a) {
+        if (a->type == kPathArt) paths[a->name] = static_cast<PathArt*>(a);
+        return true;
+    });
+    ASSERT_EQ(paths.size(), 7u);
+    EXPECT_EQ(paths["red"]->style->fill.color.c.rgb.red, 1);
+    EXPECT_EQ(paths["blue"]->style->fill.color.c.rgb.blue, 1);
+    EXPECT_EQ(paths["blue"]->style->fill.color.c.rgb.red, 0);
+    EXPECT_NEAR(paths["half"]->opacity, 0.5, 1e-9);
+    EXPECT_NEAR(paths["quarter"]->opacity, 0.25, 1e-9);
+    EXPECT_TRUE(paths["plain"]->style->strokePaint);
+    for (const char* id : {"bad1", "bad2", "plain"})
+        EXPECT_TRUE(HasWarning(r.warnings, std::string("fill:bogus of rect#") + id)) << id << ": " << Joined(r.warnings);
 }
 
 TEST(SvgImport, UseExpandsToAGroupAtItsPlace)
