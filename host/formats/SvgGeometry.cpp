@@ -195,21 +195,34 @@ void AppendArc(Point from, double rx, double ry, double xAxisRotationDegrees, bo
 PathData ParsePathData(std::string_view d, bool keepLoneMoves)
 {
     PathData result;
+    ParsePathData(d, result.subpaths, result.error, keepLoneMoves);
+    return result;
+}
+
+void ParsePathData(std::string_view d, std::vector<Subpath>& subpaths, std::string& error, bool keepLoneMoves)
+{
+    error.clear();
+    size_t used = 0;  // subpaths[0, used) are this path's; the rest are storage to reuse
+    // A new subpath at the end, starting at `start`.
+    auto newSubpath = [&](Point start) {
+        if (used == subpaths.size()) subpaths.emplace_back();
+        Subpath& s = subpaths[used++];
+        s.points.clear();
+        s.closed = false;
+        s.points.push_back(start);
+        return &s;
+    };
     Scanner sc{d};
     Point current, subpathStart, lastCubicControl, lastQuadControl;
     char previous = 0;  // the previous command, upper case
     char command = 0;
     Subpath* sub = nullptr;
     auto fail = [&](const std::string& what) {
-        result.error = what + " at character " + std::to_string(sc.i + 1) + " of the path data";
+        error = what + " at character " + std::to_string(sc.i + 1) + " of the path data";
     };
     auto ensureSubpath = [&]() {
-        if (!sub || sub->closed) {
-            // A command after Z starts a new subpath at the closed one's start.
-            result.subpaths.push_back(Subpath{});
-            sub = &result.subpaths.back();
-            sub->points.push_back(current);
-        }
+        // A command after Z starts a new subpath at the closed one's start.
+        if (!sub || sub->closed) sub = newSubpath(current);
     };
 
     while (!sc.AtEnd()) {
@@ -262,12 +275,10 @@ PathData ParsePathData(std::string_view d, bool keepLoneMoves)
             if (!(ok = numbers(2))) break;
             current = {base.x + v[0], base.y + v[1]};
             subpathStart = current;
-            result.subpaths.push_back(Subpath{});
-            sub = &result.subpaths.back();
+            sub = newSubpath(current);
             // Room for the points the rest of the text can hold at about 8 characters a point, up
             // to a modest cap: the vector then rarely grows on the way.
             sub->points.reserve(std::min<size_t>(64, 1 + (d.size() - sc.i) / 8));
-            sub->points.push_back(current);
             break;
         case 'L':
         case 'H':
@@ -362,13 +373,16 @@ PathData ParsePathData(std::string_view d, bool keepLoneMoves)
         sc.SkipSeparator();
     }
     // A lone moveto draws nothing.
-    if (keepLoneMoves) return result;
-    std::vector<Subpath> kept;
-    kept.reserve(result.subpaths.size());
-    for (Subpath& s : result.subpaths)
-        if (s.points.size() > 1) kept.push_back(std::move(s));
-    result.subpaths = std::move(kept);
-    return result;
+    size_t kept = used;
+    if (!keepLoneMoves) {
+        kept = 0;
+        for (size_t k = 0; k < used; ++k)
+            if (subpaths[k].points.size() > 1) {
+                if (k != kept) std::swap(subpaths[kept], subpaths[k]);
+                ++kept;
+            }
+    }
+    subpaths.resize(kept);
 }
 
 bool ParseNumberList(std::string_view text, std::vector<double>& out)

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -384,6 +385,7 @@ private:
     double Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s);
     Matrix Page(const Matrix& ctm) const { return fPage.Then(ctm); }
     std::vector<AIPathSegment> Segments(const Subpath& s, const Matrix& m, bool& closed) const;
+    void Segments(const Subpath& s, const Matrix& m, bool& closed, std::vector<AIPathSegment>& segs) const;
     const xmlNode* Lookup(std::string_view id) const
     {
         auto it = fIds.find(id);
@@ -394,6 +396,10 @@ private:
     std::string fPath;
     std::vector<std::string>& fWarnings;
     PathStyleCache fStyles;  // paths of the same style share one record
+    // Shape's working storage, kept from one shape to the next so that reading a path allocates
+    // little besides what the model keeps.
+    std::vector<Subpath> fShapeGeometry;
+    std::vector<AIPathSegment> fShapeSegments;
     std::map<std::string, int> fWarningCounts;
     std::unique_ptr<Document> fDoc;
     // Keys are views of the id attributes in the tree (an element's ids leave the map before it
@@ -406,6 +412,7 @@ private:
     std::unordered_map<std::string, Style> fStyleCache;
     Style fStyleBase;
     std::string fStyleKey;
+    std::array<size_t, 1024> fSeenStyles{};  // hashes of keys seen once, by hash
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
     std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
@@ -810,8 +817,15 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
     if (styleAttr) svg::ParseDeclarations(AttrText(styleAttr, holder), decls);
     for (const auto& [name, value] : decls) ApplyProperty(s, name, value, parent, n);
     if (cacheable && fWarningTotal == warningsBefore) {
-        if (fStyleCache.size() >= kCachedStyles) fStyleCache.clear();
-        fStyleCache.emplace(key, s);
+        // Kept from its second sighting on: a style used once (a colour of its own) would only
+        // push out the ones that repeat.
+        const size_t hash = std::hash<std::string>{}(key);
+        size_t& seen = fSeenStyles[hash % fSeenStyles.size()];
+        if (seen == hash) {
+            if (fStyleCache.size() >= kCachedStyles) fStyleCache.clear();
+            fStyleCache.emplace(key, s);
+        }
+        seen = hash;
     }
     return s;
 }
@@ -1129,13 +1143,13 @@ bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
 {
     const std::string_view name = Name(n);
     if (name == "path") {
-        std::string holder;
-        svg::PathData data = svg::ParsePathData(AttrView(n, "d", holder).value_or(std::string_view()), fOwn);
-        if (!data.error.empty())
-            Warn("path data", "path data of " + Describe(n) + ": " + data.error + " (drawn up to there)");
-        out = std::move(data.subpaths);
+        std::string holder, error;
+        svg::ParsePathData(AttrView(n, "d", holder).value_or(std::string_view()), out, error, fOwn);
+        if (!error.empty())
+            Warn("path data", "path data of " + Describe(n) + ": " + error + " (drawn up to there)");
         return true;
     }
+    out.clear();
     Style none;
     if (name == "rect") {
         double x = Length(n, "x", fViewportW, 0, none), y = Length(n, "y", fViewportH, 0, none);
@@ -1213,6 +1227,13 @@ bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
 std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m, bool& closed) const
 {
     std::vector<AIPathSegment> segs;
+    Segments(s, m, closed, segs);
+    return segs;
+}
+
+void Importer::Segments(const Subpath& s, const Matrix& m, bool& closed, std::vector<AIPathSegment>& segs) const
+{
+    segs.clear();
     size_t count = s.SegmentCount();
     segs.reserve(count + 1);
     auto pt = [&](size_t i) {
@@ -1228,7 +1249,6 @@ std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m,
     }
     closed = s.closed;
     FinishAnchorPoints(segs, closed);
-    return segs;
 }
 
 // ------------------------------------------------------------------ elements
@@ -1256,7 +1276,7 @@ void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject*
 
 ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
 {
-    std::vector<Subpath> geometry;
+    std::vector<Subpath>& geometry = fShapeGeometry;
     const std::string ownType = fOwn ? Attr(n, "type", kZelvaneNs).value_or("") : std::string();
     const bool keepEmpty = fOwn && (ownType == "compound" || OwnFlag(n, "empty", false));
     if ((!Geometry(n, geometry) || geometry.empty()) && !keepEmpty) return nullptr;
@@ -1274,8 +1294,9 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         anchors.emplace_back(rest);
     }
     // The segments of subpath `i`, with what our file kept of its anchors.
-    auto segments = [&](size_t i, bool& closed) {
-        std::vector<AIPathSegment> segs = Segments(geometry[i], page, closed);
+    auto segments = [&](size_t i, bool& closed) -> const std::vector<AIPathSegment>& {
+        std::vector<AIPathSegment>& segs = fShapeSegments;
+        Segments(geometry[i], page, closed, segs);
         if (anchors.size() != geometry.size()) return segs;
         std::string_view part = anchors[i];
         std::string_view corners = part.substr(0, part.find(' '));
