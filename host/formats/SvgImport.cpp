@@ -212,8 +212,8 @@ struct Style {
     }
 };
 
-// Whether two computed styles are the same to the bit (a cached style is only reused on a base
-// that gives the very same result).
+// Whether two computed styles inherit the same to the bit (a cached style is only reused on a
+// base that gives the very same result).
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(const Rgb& a, const Rgb& b) { return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b); }
 bool Same(const Paint& a, const Paint& b)
@@ -221,7 +221,8 @@ bool Same(const Paint& a, const Paint& b)
     return a.kind == b.kind && Same(a.rgb, b.rgb) && a.url == b.url && a.fallback == b.fallback &&
            Same(a.fallbackRgb, b.fallbackRgb);
 }
-bool Same(const Style& a, const Style& b)
+// The fields a child inherits (all but those ResetUninherited resets).
+bool SameInherited(const Style& a, const Style& b)
 {
     return Same(a.fill, b.fill) && Same(a.stroke, b.stroke) && Same(a.fillOpacity, b.fillOpacity) &&
            Same(a.strokeOpacity, b.strokeOpacity) && Same(a.strokeWidth, b.strokeWidth) &&
@@ -230,9 +231,7 @@ bool Same(const Style& a, const Style& b)
            a.evenOdd == b.evenOdd && a.clipEvenOdd == b.clipEvenOdd && a.cap == b.cap && a.join == b.join &&
            Same(a.color, b.color) && a.fontFamily == b.fontFamily && a.fontSpec == b.fontSpec &&
            Same(a.fontSize, b.fontSize) && a.fontWeight == b.fontWeight && a.italic == b.italic &&
-           a.visible == b.visible && a.textAnchor == b.textAnchor && a.markers == b.markers &&
-           Same(a.opacity, b.opacity) && a.display == b.display && a.clipPath == b.clipPath && a.mask == b.mask &&
-           a.filter == b.filter && a.blend == b.blend;
+           a.visible == b.visible && a.textAnchor == b.textAnchor && a.markers == b.markers;
 }
 
 // The presentation attributes the importer reads (also as CSS properties).
@@ -464,12 +463,20 @@ struct Importer::Survey {
 // more than is really referred to; it must not hold less.
 void AddReferences(std::string_view text, std::vector<std::string_view>& out)
 {
+    // Plain loops rather than find_first_of, which looks each character up in the set.
+    auto endsWhole = [](char c) { return c == ')' || c == '"' || c == '\''; };
+    auto endsWord = [&](char c) {
+        return endsWhole(c) || c == ';' || c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
+    };
     for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
         std::string_view rest = text.substr(hash + 1);
-        size_t word = rest.find_first_of(")\"'; ,\t\r\n");
+        size_t word = 0;
+        while (word < rest.size() && !endsWord(rest[word])) ++word;
+        size_t whole = word;
+        while (whole < rest.size() && !endsWhole(rest[whole])) ++whole;
         out.push_back(rest.substr(0, word));
-        std::string_view whole = svg::Trim(rest.substr(0, rest.find_first_of(")\"'")));
-        if (whole != out.back()) out.push_back(whole);
+        std::string_view trimmed = svg::Trim(rest.substr(0, whole));
+        if (trimmed != out.back()) out.push_back(trimmed);
     }
 }
 
@@ -507,9 +514,15 @@ void Importer::SurveyTree(xmlNode* n, Survey& survey, bool inStyle)
 // Marks the elements something may refer to, and the elements that hold them (see kReferenced).
 void Importer::MarkReferenced(const Survey& survey)
 {
+    // Most names after a '#' are colours: a table of the first characters and lengths the ids
+    // have turns them away before they are looked up.
+    std::array<unsigned long long, 256> shapes{};
+    auto shape = [](std::string_view id) { return 1ULL << std::min<size_t>(id.size(), 63); };
+    for (const auto& [id, element] : fIds)
+        if (!id.empty()) shapes[(unsigned char)id[0]] |= shape(id);
     std::unordered_set<std::string_view> referenced;
     for (std::string_view name : survey.names)
-        if (fIds.count(name)) referenced.insert(name);
+        if ((name.empty() || (shapes[(unsigned char)name[0]] & shape(name))) && fIds.count(name)) referenced.insert(name);
     if (referenced.empty()) return;
     for (const auto& [element, id] : survey.withIds) {
         if (!referenced.count(id)) continue;
@@ -771,8 +784,6 @@ void Importer::ApplyProperty(Style& s, std::string_view name, const std::string&
 
 Style Importer::Compute(const xmlNode* n, const Style& parent)
 {
-    Style s = parent;
-    s.ResetUninherited();
     // Drawings repeat a few styles over thousands of elements: the same presentation attributes
     // and style attribute on the same inherited style compute the same style, which is then
     // taken from the cache. Not with a style sheet (it matches by element), nor with "inherit"
@@ -800,13 +811,16 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
     }
     const bool cacheable = fSheet.Empty() && key.find("inherit") == std::string::npos;
     if (cacheable) {
-        if (!Same(s, fStyleBase)) {
+        if (!SameInherited(parent, fStyleBase)) {
             fStyleCache.clear();
-            fStyleBase = s;
+            fStyleBase = parent;
+            fStyleBase.ResetUninherited();
         } else if (auto hit = fStyleCache.find(key); hit != fStyleCache.end()) {
             return hit->second;
         }
     }
+    Style s = parent;
+    s.ResetUninherited();
     const long warningsBefore = fWarningTotal;
     // Presentation attributes, then the style sheet, then the style attribute.
     for (const xmlAttr* a = n->properties; a; a = a->next)
