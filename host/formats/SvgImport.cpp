@@ -520,13 +520,19 @@ void Importer::MarkReferenced(const Survey& survey)
     auto shape = [](std::string_view id) { return 1ULL << std::min<size_t>(id.size(), 63); };
     for (const auto& [id, element] : fIds)
         if (!id.empty()) shapes[(unsigned char)id[0]] |= shape(id);
-    std::unordered_set<std::string_view> referenced;
+    // The element an id names is marked first; another element of the same id is marked when
+    // that one is (all elements of a referred-to id stay).
     for (std::string_view name : survey.names)
-        if ((name.empty() || (shapes[(unsigned char)name[0]] & shape(name))) && fIds.count(name)) referenced.insert(name);
-    if (referenced.empty()) return;
+        if (name.empty() || (shapes[(unsigned char)name[0]] & shape(name)))
+            if (auto it = fIds.find(name); it != fIds.end()) const_cast<xmlNode*>(it->second)->_private = &kReferenced;
+    // In document order, an element comes before what it holds, so no element has been marked
+    // as a holder when its own turn comes.
     for (const auto& [element, id] : survey.withIds) {
-        if (!referenced.count(id)) continue;
-        element->_private = &kReferenced;
+        if (element->_private != &kReferenced) {
+            auto first = fIds.find(id);
+            if (first == fIds.end() || first->second->_private != &kReferenced) continue;
+            element->_private = &kReferenced;
+        }
         // Up to the first holder already marked: its own holders are marked too.
         for (xmlNode* p = element->parent; p && p->type == XML_ELEMENT_NODE && p->_private != &kHoldsReferenced;
              p = p->parent)
