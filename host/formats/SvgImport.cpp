@@ -200,9 +200,13 @@ struct Style {
     double opacity = 1;
     bool display = true;
     std::string clipPath, mask, filter, blend = "normal";
+    // Not a property: the number of the computed-style cache's entry this style is (see
+    // Importer::Compute), 0 for a style computed on its own.
+    unsigned long cached = 0;
 
     void ResetUninherited()
     {
+        cached = 0;
         opacity = 1;
         display = true;
         clipPath.clear();
@@ -412,6 +416,17 @@ private:
     Style fStyleBase;
     std::string fStyleKey;
     std::array<size_t, 1024> fSeenStyles{};  // hashes of keys seen once, by hash
+    unsigned long fCachedCount = 0;          // entries the cache has taken
+    // The path style of a cached computed style (by its number) on a page map, when it depends
+    // on nothing else: paths that repeat a style then share its record without working it out.
+    struct CachedPathStyle {
+        Matrix page;
+        SharedPathStyle style;
+        double opacity;
+    };
+    std::unordered_map<unsigned long, CachedPathStyle> fPathStyles;
+    SharedPathStyle ShapeStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                               const xmlNode* n, double& opacity);
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
     std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
@@ -819,6 +834,7 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
     if (cacheable) {
         if (!SameInherited(parent, fStyleBase)) {
             fStyleCache.clear();
+            fPathStyles.clear();
             fStyleBase = parent;
             fStyleBase.ResetUninherited();
         } else if (auto hit = fStyleCache.find(key); hit != fStyleCache.end()) {
@@ -842,7 +858,11 @@ Style Importer::Compute(const xmlNode* n, const Style& parent)
         const size_t hash = std::hash<std::string>{}(key);
         size_t& seen = fSeenStyles[hash % fSeenStyles.size()];
         if (seen == hash) {
-            if (fStyleCache.size() >= kCachedStyles) fStyleCache.clear();
+            if (fStyleCache.size() >= kCachedStyles) {
+                fStyleCache.clear();
+                fPathStyles.clear();
+            }
+            s.cached = ++fCachedCount;
             fStyleCache.emplace(key, s);
         }
         seen = hash;
@@ -1294,6 +1314,34 @@ void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject*
     if (fOwn) OwnFields(n, art);
 }
 
+bool SameMatrix(const Matrix& a, const Matrix& b)
+{
+    return Same(a.a, b.a) && Same(a.b, b.b) && Same(a.c, b.c) && Same(a.d, b.d) && Same(a.e, b.e) && Same(a.f, b.f);
+}
+
+SharedPathStyle Importer::ShapeStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                                     const xmlNode* n, double& opacity)
+{
+    const Matrix page = Page(ctm);
+    if (s.cached && !fOwn)
+        if (auto it = fPathStyles.find(s.cached); it != fPathStyles.end() && SameMatrix(it->second.page, page)) {
+            opacity = it->second.opacity;
+            return it->second.style;
+        }
+    const long warningsBefore = fWarningTotal;
+    const AIPathStyle ps = PathStyle(s, ctm, geometry, n, opacity);
+    SharedPathStyle shared = fStyles.Share(ps);
+    // Kept only when the element's own geometry and name played no part: no warning, and no
+    // paint that a gradient's box (or a reference's absence) decided.
+    auto plain = [](const Paint& paint, AIBoolean painted, const AIColor& color) {
+        return paint.kind != Paint::kUrl || (painted && color.kind == kCustomColor);
+    };
+    if (s.cached && !fOwn && fWarningTotal == warningsBefore && plain(s.fill, ps.fillPaint, ps.fill.color) &&
+        plain(s.stroke, ps.strokePaint, ps.stroke.color))
+        fPathStyles[s.cached] = CachedPathStyle{page, shared, opacity};
+    return shared;
+}
+
 ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
 {
     std::vector<Subpath>& geometry = fShapeGeometry;
@@ -1301,7 +1349,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     const bool keepEmpty = fOwn && (ownType == "compound" || OwnFlag(n, "empty", false));
     if ((!Geometry(n, geometry) || geometry.empty()) && !keepEmpty) return nullptr;
     double opacity = 1;
-    AIPathStyle ps = PathStyle(style, ctm, geometry, n, opacity);
+    const SharedPathStyle shared = ShapeStyle(style, ctm, geometry, n, opacity);
     Matrix page = Page(ctm);
     // Our files keep corners and the end handles of open paths that path data cannot show: one
     // part per subpath, ';' between them, each the corners (c corner, s smooth) and optionally
@@ -1332,7 +1380,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     };
     if (geometry.empty() && ownType != "compound") {
         auto path = std::make_unique<PathArt>();
-        path->style = fStyles.Share(ps);
+        path->style = shared;
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
         return Place(std::move(path), parent);
@@ -1342,7 +1390,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         bool closed = false;
         path->segments = segments(0, closed);
         path->closed = closed;
-        path->style = fStyles.Share(ps);
+        path->style = shared;
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
         return Place(std::move(path), parent);
@@ -1351,7 +1399,6 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     compound->opacity = opacity;
     CommonAttributes(n, style, compound.get());
     ArtObject* placed = Place(std::move(compound), parent);
-    SharedPathStyle shared = fStyles.Share(ps);
     // Our files: the members' own fields, in the order of the data.
     nlohmann::json fields;
     if (auto v = fOwn ? Attr(n, "members", kZelvaneNs) : std::nullopt) fields = nlohmann::json::parse(*v, nullptr, false);

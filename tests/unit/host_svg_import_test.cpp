@@ -707,6 +707,34 @@ TEST(SvgImport, RepeatedStylesFollowTheirParentsAndWarnForEachElement)
     EXPECT_TRUE(paths["plain"]->style->strokePaint);
     for (const char* id : {"bad1", "bad2", "plain"})
         EXPECT_TRUE(HasWarning(r.warnings, std::string("fill:bogus of rect#") + id)) << id << ": " << Joined(r.warnings);
+
+    // The same style on other geometry, under another transform, or with a reference the file
+    // lacks: each path's paint is its own, also once the style has been seen twice.
+    Imported p = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient></defs>
+      <rect id="small1" width="10" height="10" style="fill:url(#g)"/>
+      <rect id="small2" width="10" height="10" style="fill:url(#g)"/>
+      <rect id="wide" width="40" height="10" style="fill:url(#g)"/>
+      <rect id="thin1" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/>
+      <rect id="thin2" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/>
+      <g transform="scale(2)"><rect id="thick" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/></g>
+      <rect id="lost1" width="1" height="1" style="fill:url(#missing)"/>
+      <rect id="lost2" width="1" height="1" style="fill:url(#missing)"/>
+      <rect id="lost3" width="1" height="1" style="fill:url(#missing)"/></svg>)svg");
+    ASSERT_TRUE(p.doc) << p.error;
+    paths.clear();
+    Document::Walk(p.doc->Layers()[0]->group, [&](ArtObject* a) {
+        if (a->type == kPathArt) paths[a->name] = static_cast<PathArt*>(a);
+        return true;
+    });
+    ASSERT_EQ(paths.size(), 9u);
+    ASSERT_EQ(paths["small2"]->style->fill.color.kind, kGradient);
+    ASSERT_EQ(paths["wide"]->style->fill.color.kind, kGradient);
+    EXPECT_NEAR(paths["small2"]->style->fill.color.c.b.matrix.a * 4, paths["wide"]->style->fill.color.c.b.matrix.a, 1e-9);
+    EXPECT_NEAR(paths["thin2"]->style->stroke.width, 1.5, 1e-9);
+    EXPECT_NEAR(paths["thick"]->style->stroke.width, 3, 1e-9);
+    for (const char* id : {"lost1", "lost2", "lost3"})
+        EXPECT_TRUE(HasWarning(p.warnings, std::string("fill of rect#") + id + " refers to #missing")) << id << ": " << Joined(p.warnings);
 }
 
 TEST(SvgImport, UseExpandsToAGroupAtItsPlace)
