@@ -2,12 +2,17 @@
 // proportion to the file.
 //
 //   import_bench [N ...] [--dir DIR]
+//   import_bench --svg FILE [--runs R]
 //
 // For each N (default 25000 50000 100000) it writes an SVG drawing and a PDF page of N paths to
 // DIR (default: the temporary folder): two Inkscape layers, curved and straight segments, fills and
 // strokes in RGB, a named swatch ("RawWhite") or a /Separation colour, every tenth path a compound
 // path with the even-odd rule. It imports each file three times and prints the best time and the
 // time per thousand paths, after checking that the import holds N paths.
+//
+// With --svg it times reading one drawing already on disk instead (main_job_bench --keep leaves
+// the main job's drawing in its folder): the best of R runs (default 5), the paths it holds and
+// the time per thousand paths.
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,10 +124,11 @@ long CountPaths(Document& doc)
     return n;
 }
 
-double BestImport(const std::string& path, long expected)
+// The best of `runs` imports of `path`; `expected` < 0 takes whatever count the first run finds.
+double BestImport(const std::string& path, long& expected, int runs = 3)
 {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         HostError error;
         std::vector<std::string> warnings;
         bench::Stopwatch clock;
@@ -133,6 +139,7 @@ double BestImport(const std::string& path, long expected)
             std::exit(1);
         }
         long n = CountPaths(*doc);
+        if (expected < 0) expected = n;
         if (n != expected) {
             std::fprintf(stderr, "import_bench: %s holds %ld paths, expected %ld\n", path.c_str(), n, expected);
             std::exit(1);
@@ -147,14 +154,24 @@ double BestImport(const std::string& path, long expected)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    std::string dir = bench::TemporaryFolder();
+    std::string dir = bench::TemporaryFolder(), file;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
+        else if (std::strcmp(argv[i], "--svg") == 0 && i + 1 < argc) file = argv[++i];
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) runs = std::atoi(argv[++i]);
         else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
         else {
-            std::fprintf(stderr, "usage: import_bench [N ...] [--dir DIR]\n");
+            std::fprintf(stderr, "usage: import_bench [N ...] [--dir DIR] | --svg FILE [--runs R]\n");
             return 2;
         }
+    }
+    if (!file.empty()) {
+        long paths = -1;
+        double s = BestImport(file, paths, runs);
+        std::printf("%s: %ld paths, best of %d: %.3f s, %.3f ms/1000 paths\n", file.c_str(), paths, runs, s,
+                    paths > 0 ? s * 1000.0 / (paths / 1000.0) : 0.0);
+        return 0;
     }
     if (sizes.empty()) sizes = {25000, 50000, 100000};
     std::printf("%-6s %8s %10s %10s %12s\n", "format", "paths", "bytes", "seconds", "ms/1000");
@@ -168,7 +185,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "import_bench: %s\n", error.message.c_str());
             return 1;
         }
-        double s = BestImport(svg, n), p = BestImport(pdf, n);
+        long svgPaths = n, pdfPaths = n;
+        double s = BestImport(svg, svgPaths), p = BestImport(pdf, pdfPaths);
         std::printf("%-6s %8d %10zu %10.3f %12.3f\n", "svg", n, svgText.size(), s, s * 1000.0 / (n / 1000.0));
         std::printf("%-6s %8d %10zu %10.3f %12.3f\n", "pdf", n, pdfText.size(), p, p * 1000.0 / (n / 1000.0));
         std::fflush(stdout);

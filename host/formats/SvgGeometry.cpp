@@ -1,5 +1,6 @@
 #include "formats/SvgGeometry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,8 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A cursor over number-bearing text, with SVG's separators (white space and one comma).
 struct Scanner {
@@ -51,22 +54,43 @@ struct Scanner {
     bool Number(double& out)
     {
         SkipSpace();
-        size_t start = i, j = i;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        size_t digits = 0;
-        while (j < s.size() && std::isdigit((unsigned char)s[j])) ++j, ++digits;
-        if (j < s.size() && s[j] == '.') {
-            ++j;
-            while (j < s.size() && std::isdigit((unsigned char)s[j])) ++j, ++digits;
+        const size_t start = i;
+        const char* p = s.data() + i;
+        const char* const end = s.data() + s.size();
+        bool negative = false;
+        if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        // The digits as one integer while they fit a double exactly (15 digits always do).
+        unsigned long long mantissa = 0;
+        const char* const intStart = p;
+        while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + (unsigned)(*p++ - '0');
+        size_t digits = (size_t)(p - intStart), fraction = 0;
+        if (p < end && *p == '.') {
+            const char* const fracStart = ++p;
+            while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + (unsigned)(*p++ - '0');
+            fraction = (size_t)(p - fracStart);
+            digits += fraction;
         }
         if (digits == 0) return false;
-        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-            size_t k = j + 1;
-            if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-            if (k < s.size() && std::isdigit((unsigned char)s[k])) {
-                while (k < s.size() && std::isdigit((unsigned char)s[k])) ++k;
-                j = k;
+        bool exponent = false;
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            const char* k = p + 1;
+            if (k < end && (*k == '+' || *k == '-')) ++k;
+            if (k < end && IsDigit(*k)) {
+                while (k < end && IsDigit(*k)) ++k;
+                p = k;
+                exponent = true;
             }
+        }
+        const size_t j = (size_t)(p - s.data());
+        if (!exponent && digits <= 15) {
+            // Both the integer and the power of ten are exact doubles, so one division rounds
+            // the quotient correctly: the same double as reading the text in full.
+            static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double v = fraction ? (double)mantissa / kPowers[fraction] : (double)mantissa;
+            out = negative ? -v : v;
+            i = j;
+            return true;
         }
         // from_chars reads the C locale's form and rounds as strtod does, without a copy of the
         // text; it takes no '+'. Out of range (past 1e308, or below the smallest subnormal) it
@@ -171,21 +195,34 @@ void AppendArc(Point from, double rx, double ry, double xAxisRotationDegrees, bo
 PathData ParsePathData(std::string_view d, bool keepLoneMoves)
 {
     PathData result;
+    ParsePathData(d, result.subpaths, result.error, keepLoneMoves);
+    return result;
+}
+
+void ParsePathData(std::string_view d, std::vector<Subpath>& subpaths, std::string& error, bool keepLoneMoves)
+{
+    error.clear();
+    size_t used = 0;  // subpaths[0, used) are this path's; the rest are storage to reuse
+    // A new subpath at the end, starting at `start`.
+    auto newSubpath = [&](Point start) {
+        if (used == subpaths.size()) subpaths.emplace_back();
+        Subpath& s = subpaths[used++];
+        s.points.clear();
+        s.closed = false;
+        s.points.push_back(start);
+        return &s;
+    };
     Scanner sc{d};
     Point current, subpathStart, lastCubicControl, lastQuadControl;
     char previous = 0;  // the previous command, upper case
     char command = 0;
     Subpath* sub = nullptr;
     auto fail = [&](const std::string& what) {
-        result.error = what + " at character " + std::to_string(sc.i + 1) + " of the path data";
+        error = what + " at character " + std::to_string(sc.i + 1) + " of the path data";
     };
     auto ensureSubpath = [&]() {
-        if (!sub || sub->closed) {
-            // A command after Z starts a new subpath at the closed one's start.
-            result.subpaths.push_back(Subpath{});
-            sub = &result.subpaths.back();
-            sub->points.push_back(current);
-        }
+        // A command after Z starts a new subpath at the closed one's start.
+        if (!sub || sub->closed) sub = newSubpath(current);
     };
 
     while (!sc.AtEnd()) {
@@ -238,9 +275,10 @@ PathData ParsePathData(std::string_view d, bool keepLoneMoves)
             if (!(ok = numbers(2))) break;
             current = {base.x + v[0], base.y + v[1]};
             subpathStart = current;
-            result.subpaths.push_back(Subpath{});
-            sub = &result.subpaths.back();
-            sub->points.push_back(current);
+            sub = newSubpath(current);
+            // Room for the points the rest of the text can hold at about 8 characters a point, up
+            // to a modest cap: the vector then rarely grows on the way.
+            sub->points.reserve(std::min<size_t>(64, 1 + (d.size() - sc.i) / 8));
             break;
         case 'L':
         case 'H':
@@ -335,13 +373,16 @@ PathData ParsePathData(std::string_view d, bool keepLoneMoves)
         sc.SkipSeparator();
     }
     // A lone moveto draws nothing.
-    if (keepLoneMoves) return result;
-    std::vector<Subpath> kept;
-    kept.reserve(result.subpaths.size());
-    for (Subpath& s : result.subpaths)
-        if (s.points.size() > 1) kept.push_back(std::move(s));
-    result.subpaths = std::move(kept);
-    return result;
+    size_t kept = used;
+    if (!keepLoneMoves) {
+        kept = 0;
+        for (size_t k = 0; k < used; ++k)
+            if (subpaths[k].points.size() > 1) {
+                if (k != kept) std::swap(subpaths[kept], subpaths[k]);
+                ++kept;
+            }
+    }
+    subpaths.resize(kept);
 }
 
 bool ParseNumberList(std::string_view text, std::vector<double>& out)

@@ -45,6 +45,9 @@ struct PathData {
 // moveto draws nothing and is left out, unless `keepLoneMoves` (a path of one anchor in our own
 // files).
 PathData ParsePathData(std::string_view d, bool keepLoneMoves = false);
+// The same into `subpaths` (replacing what it held, and reusing its subpaths' storage: an
+// importer reading thousands of paths allocates little); `error` as PathData::error.
+void ParsePathData(std::string_view d, std::vector<Subpath>& subpaths, std::string& error, bool keepLoneMoves);
 
 // Appends the cubic pieces of an SVG elliptical arc from `from` to `to` (endpoint form) to
 // `out` (three points per piece). A zero radius makes it a straight line; radii too small to

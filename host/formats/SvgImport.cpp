@@ -4,11 +4,13 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,6 +47,8 @@ const char* const kZelvaneNs = svgns::kZelvane;
 constexpr int kWarningsPerKind = 20;
 // Nesting of <use> and groups beyond which a file is taken as malicious or broken.
 constexpr int kMaxDepth = 200;
+// Computed styles kept at most (a drawing has a few styles, or a new one per element).
+constexpr size_t kCachedStyles = 256;
 
 struct ImportError {
     std::string message;
@@ -82,15 +86,39 @@ std::string AttrValue(const xmlAttr* a)
     return out;
 }
 
+// The value of an attribute without a copy when the tree holds it as one piece of text (as it
+// does unless the value has entity references); otherwise it is put together in `holder`.
+std::string_view AttrText(const xmlAttr* a, std::string& holder)
+{
+    if (!a->children) return std::string_view();
+    if (!a->children->next && a->children->type == XML_TEXT_NODE && a->children->content)
+        return reinterpret_cast<const char*>(a->children->content);
+    holder = AttrValue(a);
+    return holder;
+}
+
 // An attribute without a namespace (ns == null) or in namespace `ns`.
-std::optional<std::string> Attr(const xmlNode* n, const char* name, const char* ns = nullptr)
+const xmlAttr* FindAttr(const xmlNode* n, const char* name, const char* ns = nullptr)
 {
     for (const xmlAttr* a = n->properties; a; a = a->next) {
         if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
         bool attrNs = a->ns && a->ns->href;
-        if (ns ? (attrNs && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0) : !attrNs)
-            return AttrValue(a);
+        if (ns ? (attrNs && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0) : !attrNs) return a;
     }
+    return nullptr;
+}
+
+std::optional<std::string> Attr(const xmlNode* n, const char* name, const char* ns = nullptr)
+{
+    if (const xmlAttr* a = FindAttr(n, name, ns)) return AttrValue(a);
+    return std::nullopt;
+}
+
+// Attr without a copy: the view lasts as long as the element (or `holder`, see AttrText).
+std::optional<std::string_view> AttrView(const xmlNode* n, const char* name, std::string& holder,
+                                         const char* ns = nullptr)
+{
+    if (const xmlAttr* a = FindAttr(n, name, ns)) return AttrText(a, holder);
     return std::nullopt;
 }
 
@@ -172,9 +200,13 @@ struct Style {
     double opacity = 1;
     bool display = true;
     std::string clipPath, mask, filter, blend = "normal";
+    // Not a property: the number of the computed-style cache's entry this style is (see
+    // Importer::Compute), 0 for a style computed on its own.
+    unsigned long cached = 0;
 
     void ResetUninherited()
     {
+        cached = 0;
         opacity = 1;
         display = true;
         clipPath.clear();
@@ -183,6 +215,28 @@ struct Style {
         blend = "normal";
     }
 };
+
+// Whether two computed styles inherit the same to the bit (a cached style is only reused on a
+// base that gives the very same result).
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const Rgb& a, const Rgb& b) { return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b); }
+bool Same(const Paint& a, const Paint& b)
+{
+    return a.kind == b.kind && Same(a.rgb, b.rgb) && a.url == b.url && a.fallback == b.fallback &&
+           Same(a.fallbackRgb, b.fallbackRgb);
+}
+// The fields a child inherits (all but those ResetUninherited resets).
+bool SameInherited(const Style& a, const Style& b)
+{
+    return Same(a.fill, b.fill) && Same(a.stroke, b.stroke) && Same(a.fillOpacity, b.fillOpacity) &&
+           Same(a.strokeOpacity, b.strokeOpacity) && Same(a.strokeWidth, b.strokeWidth) &&
+           Same(a.miterLimit, b.miterLimit) && Same(a.dashOffset, b.dashOffset) && a.dash.size() == b.dash.size() &&
+           std::equal(a.dash.begin(), a.dash.end(), b.dash.begin(), [](double x, double y) { return Same(x, y); }) &&
+           a.evenOdd == b.evenOdd && a.clipEvenOdd == b.clipEvenOdd && a.cap == b.cap && a.join == b.join &&
+           Same(a.color, b.color) && a.fontFamily == b.fontFamily && a.fontSpec == b.fontSpec &&
+           Same(a.fontSize, b.fontSize) && a.fontWeight == b.fontWeight && a.italic == b.italic &&
+           a.visible == b.visible && a.textAnchor == b.textAnchor && a.markers == b.markers;
+}
 
 // The presentation attributes the importer reads (also as CSS properties).
 const char* const kProperties[] = {
@@ -194,9 +248,8 @@ const char* const kProperties[] = {
 
 bool IsProperty(const char* name)
 {
-    for (const char* p : kProperties)
-        if (std::strcmp(p, name) == 0) return true;
-    return false;
+    static const std::unordered_set<std::string_view> kSet(std::begin(kProperties), std::end(kProperties));
+    return kSet.count(name) != 0;
 }
 
 double ClampOpacity(const std::string& v, double fallback)
@@ -275,15 +328,14 @@ private:
     void FinishWarnings();
 
     // ---- set-up
-    void IndexIds(xmlNode* n);
-    void CollectReferences(const xmlNode* n);
-    bool MarkHolders(xmlNode* n);
-    void ReadStyleSheets(xmlNode* n);
+    struct Survey;
+    void SurveyTree(xmlNode* n, Survey& survey, bool inStyle);
+    void MarkReferenced(const Survey& survey);
     void SetUpPage(xmlNode* root);
 
     // ---- style
     Style Compute(const xmlNode* n, const Style& parent);
-    void ApplyProperty(Style& s, const std::string& name, const std::string& value, const Style& parent,
+    void ApplyProperty(Style& s, std::string_view name, const std::string& value, const Style& parent,
                        const xmlNode* n);
     bool PaintColor(const Paint& paint, const Style& style, const Matrix& ctm, const std::vector<Subpath>& geometry,
                     const xmlNode* n, const char* which, AIColor& out);
@@ -336,7 +388,8 @@ private:
     double Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s);
     Matrix Page(const Matrix& ctm) const { return fPage.Then(ctm); }
     std::vector<AIPathSegment> Segments(const Subpath& s, const Matrix& m, bool& closed) const;
-    const xmlNode* Lookup(const std::string& id) const
+    void Segments(const Subpath& s, const Matrix& m, bool& closed, std::vector<AIPathSegment>& segs) const;
+    const xmlNode* Lookup(std::string_view id) const
     {
         auto it = fIds.find(id);
         return it == fIds.end() ? nullptr : it->second;
@@ -346,10 +399,34 @@ private:
     std::string fPath;
     std::vector<std::string>& fWarnings;
     PathStyleCache fStyles;  // paths of the same style share one record
+    // Shape's working storage, kept from one shape to the next so that reading a path allocates
+    // little besides what the model keeps.
+    std::vector<Subpath> fShapeGeometry;
+    std::vector<AIPathSegment> fShapeSegments;
     std::map<std::string, int> fWarningCounts;
     std::unique_ptr<Document> fDoc;
-    std::unordered_map<std::string, const xmlNode*> fIds;
+    // Keys are views of the id attributes in the tree (an element's ids leave the map before it
+    // is freed), or of fAssembledIds for the rare value the tree holds in pieces.
+    std::unordered_map<std::string_view, const xmlNode*> fIds;
+    std::deque<std::string> fAssembledIds;
     svg::StyleSheet fSheet;
+    // Computed styles by their presentation attributes and style attribute (see Compute), for
+    // elements whose inherited style is fStyleBase.
+    std::unordered_map<std::string, Style> fStyleCache;
+    Style fStyleBase;
+    std::string fStyleKey;
+    std::array<size_t, 1024> fSeenStyles{};  // hashes of keys seen once, by hash
+    unsigned long fCachedCount = 0;          // entries the cache has taken
+    // The path style of a cached computed style (by its number) on a page map, when it depends
+    // on nothing else: paths that repeat a style then share its record without working it out.
+    struct CachedPathStyle {
+        Matrix page;
+        SharedPathStyle style;
+        double opacity;
+    };
+    std::unordered_map<unsigned long, CachedPathStyle> fPathStyles;
+    SharedPathStyle ShapeStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                               const xmlNode* n, double& opacity);
     Matrix fPage;                       // user space → page points, y up
     double fViewportW = 0, fViewportH = 0;  // user units, for percentages
     std::unordered_map<const xmlNode*, CustomColor*> fSwatches;
@@ -362,7 +439,6 @@ private:
     std::unordered_set<std::string> fGradientNames;
     std::unordered_set<const xmlNode*> fActiveUses;
     Layer* fLooseLayer = nullptr;
-    std::unordered_set<std::string> fReferenced;  // every name that follows a '#' in the file
     int fKeepImported = 0;
     bool fOwn = false;  // a file our SVG writer wrote: its zelvane: attributes are read
     std::unordered_map<const xmlNode*, Symbol*> fOwnSymbols;
@@ -388,61 +464,103 @@ void Importer::FinishWarnings()
                                 " warnings like those above");
 }
 
-void Importer::IndexIds(xmlNode* n)
-{
-    for (xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (auto id = Attr(c, "id")) fIds.emplace(*id, c);  // the first element of an id wins
-        if (c->children) IndexIds(c->children);
-    }
-}
+// What one walk over the parsed tree gathers before anything is imported.
+struct Importer::Survey {
+    std::vector<std::pair<xmlNode*, std::string_view>> withIds;  // every element with an id, and the id
+    // The names that follow a '#' in the file (see AddReferences), views of the tree's text or of
+    // `assembled`.
+    std::vector<std::string_view> names;
+    std::deque<std::string> assembled;
+};
 
 // The names that follow a '#' in `text`: up to the first delimiter of a url() or a style
-// property, and up to the closing parenthesis or quote (an id with spaces). The set may hold more
-// than is really referred to; it must not hold less.
-void AddReferences(std::string_view text, std::unordered_set<std::string>& out)
+// property, and up to the closing parenthesis or quote (an id with spaces). The list may hold
+// more than is really referred to; it must not hold less.
+void AddReferences(std::string_view text, std::vector<std::string_view>& out)
 {
+    // Plain loops rather than find_first_of, which looks each character up in the set.
+    auto endsWhole = [](char c) { return c == ')' || c == '"' || c == '\''; };
+    auto endsWord = [&](char c) {
+        return endsWhole(c) || c == ';' || c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
+    };
     for (size_t hash = text.find('#'); hash != std::string_view::npos; hash = text.find('#', hash + 1)) {
         std::string_view rest = text.substr(hash + 1);
-        size_t word = rest.find_first_of(")\"'; ,\t\r\n");
-        out.emplace(rest.substr(0, word));
-        std::string_view whole = svg::Trim(rest.substr(0, rest.find_first_of(")\"'")));
-        out.emplace(whole);
+        size_t word = 0;
+        while (word < rest.size() && !endsWord(rest[word])) ++word;
+        size_t whole = word;
+        while (whole < rest.size() && !endsWhole(rest[whole])) ++whole;
+        out.push_back(rest.substr(0, word));
+        std::string_view trimmed = svg::Trim(rest.substr(0, whole));
+        if (trimmed != out.back()) out.push_back(trimmed);
     }
 }
 
-void Importer::CollectReferences(const xmlNode* n)
+// Indexes the ids (the first element of an id wins), gathers the names referred to, and reads
+// the style sheets, in one walk.
+void Importer::SurveyTree(xmlNode* n, Survey& survey, bool inStyle)
 {
-    for (const xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        for (const xmlAttr* a = c->properties; a; a = a->next) AddReferences(AttrValue(a), fReferenced);
-        for (const xmlNode* t = c->children; t; t = t->next)
-            if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content && Is(c, "style"))
-                AddReferences(reinterpret_cast<const char*>(t->content), fReferenced);
-        if (c->children) CollectReferences(c->children);
-    }
-}
-
-bool Importer::MarkHolders(xmlNode* n)
-{
-    bool any = false;
     for (xmlNode* c = n; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
-        bool inside = c->children && MarkHolders(c->children);
-        std::optional<std::string> id = Attr(c, "id");
-        if (id && fReferenced.count(*id)) c->_private = &kReferenced;
-        else if (inside) c->_private = &kHoldsReferenced;
-        else c->_private = nullptr;
-        any = any || c->_private;
+        for (const xmlAttr* a = c->properties; a; a = a->next) {
+            std::string holder;
+            std::string_view value = AttrText(a, holder);
+            const bool id = !(a->ns && a->ns->href) && std::strcmp(reinterpret_cast<const char*>(a->name), "id") == 0;
+            if (!holder.empty()) value = (id ? fAssembledIds : survey.assembled).emplace_back(std::move(holder));
+            AddReferences(value, survey.names);
+            if (!id) continue;
+            survey.withIds.emplace_back(c, value);
+            fIds.emplace(value, c);
+        }
+        const bool style = Is(c, "style");
+        if (style) {
+            std::string css;
+            for (const xmlNode* t = c->children; t; t = t->next)
+                if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content) {
+                    AddReferences(reinterpret_cast<const char*>(t->content), survey.names);
+                    css += reinterpret_cast<const char*>(t->content);
+                }
+            // A style element inside another one is not a style sheet of its own.
+            if (!inStyle) fSheet.Add(css);
+        }
+        if (c->children) SurveyTree(c->children, survey, inStyle || style);
     }
-    return any;
+}
+
+// Marks the elements something may refer to, and the elements that hold them (see kReferenced).
+void Importer::MarkReferenced(const Survey& survey)
+{
+    // Most names after a '#' are colours: a table of the first characters and lengths the ids
+    // have turns them away before they are looked up.
+    std::array<unsigned long long, 256> shapes{};
+    auto shape = [](std::string_view id) { return 1ULL << std::min<size_t>(id.size(), 63); };
+    for (const auto& [id, element] : fIds)
+        if (!id.empty()) shapes[(unsigned char)id[0]] |= shape(id);
+    // The element an id names is marked first; another element of the same id is marked when
+    // that one is (all elements of a referred-to id stay).
+    for (std::string_view name : survey.names)
+        if (name.empty() || (shapes[(unsigned char)name[0]] & shape(name)))
+            if (auto it = fIds.find(name); it != fIds.end()) const_cast<xmlNode*>(it->second)->_private = &kReferenced;
+    // In document order, an element comes before what it holds, so no element has been marked
+    // as a holder when its own turn comes.
+    for (const auto& [element, id] : survey.withIds) {
+        if (element->_private != &kReferenced) {
+            auto first = fIds.find(id);
+            if (first == fIds.end() || first->second->_private != &kReferenced) continue;
+            element->_private = &kReferenced;
+        }
+        // Up to the first holder already marked: its own holders are marked too.
+        for (xmlNode* p = element->parent; p && p->type == XML_ELEMENT_NODE && p->_private != &kHoldsReferenced;
+             p = p->parent)
+            if (!p->_private) p->_private = &kHoldsReferenced;
+    }
 }
 
 void Importer::ForgetIds(const xmlNode* n)
 {
     for (const xmlNode* c = n; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
-        if (std::optional<std::string> id = Attr(c, "id")) {
+        std::string holder;
+        if (std::optional<std::string_view> id = AttrView(c, "id", holder)) {
             auto it = fIds.find(*id);
             if (it != fIds.end() && it->second == c) fIds.erase(it);
         }
@@ -459,22 +577,6 @@ void Importer::Release(const xmlNode* n)
     xmlUnlinkNode(node);
     ForgetIds(node);
     xmlFreeNode(node);
-}
-
-void Importer::ReadStyleSheets(xmlNode* n)
-{
-    for (xmlNode* c = n; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (Is(c, "style")) {
-            std::string css;
-            for (xmlNode* t = c->children; t; t = t->next)
-                if ((t->type == XML_TEXT_NODE || t->type == XML_CDATA_SECTION_NODE) && t->content)
-                    css += reinterpret_cast<const char*>(t->content);
-            fSheet.Add(css);
-        } else if (c->children) {
-            ReadStyleSheets(c->children);
-        }
-    }
 }
 
 double Importer::Length(const xmlNode* n, const char* name, double percentOf, double fallback, const Style& s)
@@ -570,7 +672,7 @@ void Importer::SetUpPage(xmlNode* root)
     for (const AIRealRect& r : rects) fDoc->artboards.push_back({r});
 }
 
-void Importer::ApplyProperty(Style& s, const std::string& name, const std::string& rawValue, const Style& parent,
+void Importer::ApplyProperty(Style& s, std::string_view name, const std::string& rawValue, const Style& parent,
                              const xmlNode* n)
 {
     std::string value(svg::Trim(rawValue));
@@ -582,7 +684,7 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
         return;
     }
     auto bad = [&]() {
-        Warn("style", "style " + name + ":" + value + " of " + Describe(n) + " is not understood (ignored)");
+        Warn("style", "style " + std::string(name) + ":" + value + " of " + Describe(n) + " is not understood (ignored)");
     };
     if (name == "fill" || name == "stroke") {
         Paint p;
@@ -703,16 +805,68 @@ void Importer::ApplyProperty(Style& s, const std::string& name, const std::strin
 
 Style Importer::Compute(const xmlNode* n, const Style& parent)
 {
+    // Drawings repeat a few styles over thousands of elements: the same presentation attributes
+    // and style attribute on the same inherited style compute the same style, which is then
+    // taken from the cache. Not with a style sheet (it matches by element), nor with "inherit"
+    // (it reads the parent's own fields), and only what computed without a warning is kept (a
+    // warning names its element, so every element must give its own).
+    std::string& key = fStyleKey;
+    key.clear();
+    const xmlAttr* styleAttr = nullptr;
+    std::string holder;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        if (a->ns) continue;
+        const char* name = reinterpret_cast<const char*>(a->name);
+        if (IsProperty(name)) {
+            key += name;
+            key += '\x01';
+            key += AttrText(a, holder);
+            key += '\x02';
+        } else if (!styleAttr && std::strcmp(name, "style") == 0) {
+            styleAttr = a;
+        }
+    }
+    if (styleAttr) {
+        key += '\x03';
+        key += AttrText(styleAttr, holder);
+    }
+    const bool cacheable = fSheet.Empty() && key.find("inherit") == std::string::npos;
+    if (cacheable) {
+        if (!SameInherited(parent, fStyleBase)) {
+            fStyleCache.clear();
+            fPathStyles.clear();
+            fStyleBase = parent;
+            fStyleBase.ResetUninherited();
+        } else if (auto hit = fStyleCache.find(key); hit != fStyleCache.end()) {
+            return hit->second;
+        }
+    }
     Style s = parent;
     s.ResetUninherited();
+    const long warningsBefore = fWarningTotal;
     // Presentation attributes, then the style sheet, then the style attribute.
     for (const xmlAttr* a = n->properties; a; a = a->next)
         if (!a->ns && IsProperty(reinterpret_cast<const char*>(a->name)))
             ApplyProperty(s, reinterpret_cast<const char*>(a->name), AttrValue(a), parent, n);
     svg::Declarations decls;
     if (!fSheet.Empty()) fSheet.Match(Name(n), AttrOr(n, "id"), AttrOr(n, "class"), decls);
-    if (auto style = Attr(n, "style")) svg::ParseDeclarations(*style, decls);
+    if (styleAttr) svg::ParseDeclarations(AttrText(styleAttr, holder), decls);
     for (const auto& [name, value] : decls) ApplyProperty(s, name, value, parent, n);
+    if (cacheable && fWarningTotal == warningsBefore) {
+        // Kept from its second sighting on: a style used once (a colour of its own) would only
+        // push out the ones that repeat.
+        const size_t hash = std::hash<std::string>{}(key);
+        size_t& seen = fSeenStyles[hash % fSeenStyles.size()];
+        if (seen == hash) {
+            if (fStyleCache.size() >= kCachedStyles) {
+                fStyleCache.clear();
+                fPathStyles.clear();
+            }
+            s.cached = ++fCachedCount;
+            fStyleCache.emplace(key, s);
+        }
+        seen = hash;
+    }
     return s;
 }
 
@@ -725,7 +879,8 @@ AIColor RgbColor(const Rgb& c)
 }
 
 // The gradients of an href chain, the element itself first.
-std::vector<const xmlNode*> GradientChain(const xmlNode* g, const std::unordered_map<std::string, const xmlNode*>& ids)
+std::vector<const xmlNode*> GradientChain(const xmlNode* g,
+                                          const std::unordered_map<std::string_view, const xmlNode*>& ids)
 {
     std::vector<const xmlNode*> chain;
     while (g && chain.size() < 32 && std::find(chain.begin(), chain.end(), g) == chain.end()) {
@@ -1026,15 +1181,16 @@ Subpath Ellipse(double cx, double cy, double rx, double ry)
 
 bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
 {
-    Style none;
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     if (name == "path") {
-        svg::PathData data = svg::ParsePathData(AttrOr(n, "d"), fOwn);
-        if (!data.error.empty())
-            Warn("path data", "path data of " + Describe(n) + ": " + data.error + " (drawn up to there)");
-        out = std::move(data.subpaths);
+        std::string holder, error;
+        svg::ParsePathData(AttrView(n, "d", holder).value_or(std::string_view()), out, error, fOwn);
+        if (!error.empty())
+            Warn("path data", "path data of " + Describe(n) + ": " + error + " (drawn up to there)");
         return true;
     }
+    out.clear();
+    Style none;
     if (name == "rect") {
         double x = Length(n, "x", fViewportW, 0, none), y = Length(n, "y", fViewportH, 0, none);
         double w = Length(n, "width", fViewportW, 0, none), h = Length(n, "height", fViewportH, 0, none);
@@ -1111,6 +1267,13 @@ bool Importer::Geometry(const xmlNode* n, std::vector<Subpath>& out)
 std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m, bool& closed) const
 {
     std::vector<AIPathSegment> segs;
+    Segments(s, m, closed, segs);
+    return segs;
+}
+
+void Importer::Segments(const Subpath& s, const Matrix& m, bool& closed, std::vector<AIPathSegment>& segs) const
+{
+    segs.clear();
     size_t count = s.SegmentCount();
     segs.reserve(count + 1);
     auto pt = [&](size_t i) {
@@ -1126,7 +1289,6 @@ std::vector<AIPathSegment> Importer::Segments(const Subpath& s, const Matrix& m,
     }
     closed = s.closed;
     FinishAnchorPoints(segs, closed);
-    return segs;
 }
 
 // ------------------------------------------------------------------ elements
@@ -1141,24 +1303,53 @@ ArtObject* Importer::Place(std::unique_ptr<ArtObject> art, ArtObject* parent)
 
 void Importer::CommonAttributes(const xmlNode* n, const Style& style, ArtObject* art)
 {
-    std::string label;
-    if (auto l = Attr(n, "label", kInkscapeNs)) label = *l;
+    std::string holder;
+    const std::string_view label = AttrView(n, "label", holder, kInkscapeNs).value_or(std::string_view());
     // Our files name art by label only: the ids there are made up by the writer or by Inkscape.
-    art->name = !label.empty() || fOwn ? label : AttrOr(n, "id");
+    art->name = !label.empty() || fOwn ? std::string(label) : AttrOr(n, "id");
     if (!style.display || !style.visible) art->attributes |= kArtHidden;
-    if (auto locked = Attr(n, "insensitive", kSodipodiNs); locked && *locked != "false") art->attributes |= kArtLocked;
+    if (auto locked = AttrView(n, "insensitive", holder, kSodipodiNs); locked && *locked != "false")
+        art->attributes |= kArtLocked;
     art->blend = style.blend;
     if (fOwn) OwnFields(n, art);
 }
 
+bool SameMatrix(const Matrix& a, const Matrix& b)
+{
+    return Same(a.a, b.a) && Same(a.b, b.b) && Same(a.c, b.c) && Same(a.d, b.d) && Same(a.e, b.e) && Same(a.f, b.f);
+}
+
+SharedPathStyle Importer::ShapeStyle(const Style& s, const Matrix& ctm, const std::vector<Subpath>& geometry,
+                                     const xmlNode* n, double& opacity)
+{
+    const Matrix page = Page(ctm);
+    if (s.cached && !fOwn)
+        if (auto it = fPathStyles.find(s.cached); it != fPathStyles.end() && SameMatrix(it->second.page, page)) {
+            opacity = it->second.opacity;
+            return it->second.style;
+        }
+    const long warningsBefore = fWarningTotal;
+    const AIPathStyle ps = PathStyle(s, ctm, geometry, n, opacity);
+    SharedPathStyle shared = fStyles.Share(ps);
+    // Kept only when the element's own geometry and name played no part: no warning, and no
+    // paint that a gradient's box (or a reference's absence) decided.
+    auto plain = [](const Paint& paint, AIBoolean painted, const AIColor& color) {
+        return paint.kind != Paint::kUrl || (painted && color.kind == kCustomColor);
+    };
+    if (s.cached && !fOwn && fWarningTotal == warningsBefore && plain(s.fill, ps.fillPaint, ps.fill.color) &&
+        plain(s.stroke, ps.strokePaint, ps.stroke.color))
+        fPathStyles[s.cached] = CachedPathStyle{page, shared, opacity};
+    return shared;
+}
+
 ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent)
 {
-    std::vector<Subpath> geometry;
+    std::vector<Subpath>& geometry = fShapeGeometry;
     const std::string ownType = fOwn ? Attr(n, "type", kZelvaneNs).value_or("") : std::string();
     const bool keepEmpty = fOwn && (ownType == "compound" || OwnFlag(n, "empty", false));
     if ((!Geometry(n, geometry) || geometry.empty()) && !keepEmpty) return nullptr;
     double opacity = 1;
-    AIPathStyle ps = PathStyle(style, ctm, geometry, n, opacity);
+    const SharedPathStyle shared = ShapeStyle(style, ctm, geometry, n, opacity);
     Matrix page = Page(ctm);
     // Our files keep corners and the end handles of open paths that path data cannot show: one
     // part per subpath, ';' between them, each the corners (c corner, s smooth) and optionally
@@ -1171,8 +1362,9 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         anchors.emplace_back(rest);
     }
     // The segments of subpath `i`, with what our file kept of its anchors.
-    auto segments = [&](size_t i, bool& closed) {
-        std::vector<AIPathSegment> segs = Segments(geometry[i], page, closed);
+    auto segments = [&](size_t i, bool& closed) -> const std::vector<AIPathSegment>& {
+        std::vector<AIPathSegment>& segs = fShapeSegments;
+        Segments(geometry[i], page, closed, segs);
         if (anchors.size() != geometry.size()) return segs;
         std::string_view part = anchors[i];
         std::string_view corners = part.substr(0, part.find(' '));
@@ -1188,7 +1380,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     };
     if (geometry.empty() && ownType != "compound") {
         auto path = std::make_unique<PathArt>();
-        path->style = fStyles.Share(ps);
+        path->style = shared;
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
         return Place(std::move(path), parent);
@@ -1198,7 +1390,7 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
         bool closed = false;
         path->segments = segments(0, closed);
         path->closed = closed;
-        path->style = fStyles.Share(ps);
+        path->style = shared;
         path->opacity = opacity;
         CommonAttributes(n, style, path.get());
         return Place(std::move(path), parent);
@@ -1207,7 +1399,6 @@ ArtObject* Importer::Shape(const xmlNode* n, const Style& style, const Matrix& c
     compound->opacity = opacity;
     CommonAttributes(n, style, compound.get());
     ArtObject* placed = Place(std::move(compound), parent);
-    SharedPathStyle shared = fStyles.Share(ps);
     // Our files: the members' own fields, in the order of the data.
     nlohmann::json fields;
     if (auto v = fOwn ? Attr(n, "members", kZelvaneNs) : std::nullopt) fields = nlohmann::json::parse(*v, nullptr, false);
@@ -1728,7 +1919,7 @@ void Importer::Children(const xmlNode* n, const Style& style, const Matrix& ctm,
 
 ArtObject* Importer::Build(const xmlNode* n, const Style& style, const Matrix& ctm, ArtObject* parent, int depth)
 {
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     if (name == "g" && fOwn)
         if (auto type = Attr(n, "type", kZelvaneNs)) return OwnArt(n, *type, style, ctm, parent, depth);
     if (name == "g" || name == "a" || name == "svg" || name == "switch") {
@@ -1781,7 +1972,7 @@ void Importer::Element(const xmlNode* n, const Style& parentStyle, const Matrix&
     }
     std::optional<KeepImported> keep;
     if (n->_private == &kReferenced) keep.emplace(fKeepImported);
-    std::string name = Name(n);
+    const std::string_view name = Name(n);
     // Elements that are only referenced, or draw nothing.
     static const char* const kQuiet[] = {"defs", "symbol", "clipPath", "mask", "pattern", "marker",
                                          "linearGradient", "radialGradient", "filter", "style", "title",
@@ -2261,10 +2452,11 @@ std::unique_ptr<Document> Importer::Run()
     size_t slash = fPath.rfind('/');
     fDoc->fileName = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
     fDoc->colorModel = kDocRGBColor;
-    IndexIds(root);
-    CollectReferences(root);
-    MarkHolders(root);
-    ReadStyleSheets(root);
+    {
+        Survey survey;
+        SurveyTree(root, survey, false);
+        MarkReferenced(survey);
+    }
     for (const std::string& sel : fSheet.ignoredSelectors)
         Warn("css", "style sheet selector \"" + sel + "\" (not simple; its rules are not imported)");
     SetUpPage(root);

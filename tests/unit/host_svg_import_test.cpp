@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <map>
 
 #include "base/AtomicFile.h"
 #include "base/Base64.h"
@@ -113,12 +114,25 @@ TEST(SvgPathData, NumbersReadAsTheCLibraryReadsThem)
 {
     for (const char* text : {"0", "-0", "+5", "-.5", "5.", "1e3", "1E+3", "2.5e-3", "0.1", "0.30000000000000004",
                              "123456789012345678901234567890", "1e-320", "1e-400", "4.9406564584124654e-324",
-                             "1.7976931348623157e308", "7.0000000000000001", "0.0000000000000000000000001"}) {
+                             "1.7976931348623157e308", "7.0000000000000001", "0.0000000000000000000000001",
+                             "999999999999999", "9999999999999999", "0.123456789012345", "-0.000000000000001",
+                             "9007199254740993", "-18.149", "00012.50"}) {
         std::vector<double> got;
         ASSERT_TRUE(svg::ParseNumberList(text, got)) << text;
         ASSERT_EQ(got.size(), 1u) << text;
         double want = std::strtod(text, nullptr);
         EXPECT_EQ(std::memcmp(&got[0], &want, sizeof want), 0) << text << ": " << got[0] << " against " << want;
+    }
+    // Numbers as drawing programs write them, a few digits after the point, to the bit.
+    for (unsigned k = 0, seed = 1; k < 200000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%u.%0*u", k % 3 ? "" : "-", seed % 100000, (int)(k % 7 + 1),
+                      (seed >> 8) % 10000000 % (unsigned)std::pow(10, k % 7 + 1));
+        std::vector<double> one;
+        ASSERT_TRUE(svg::ParseNumberList(text, one)) << text;
+        const double want = std::strtod(text, nullptr);
+        ASSERT_EQ(std::memcmp(&one[0], &want, sizeof want), 0) << text;
     }
     std::vector<double> got;
     EXPECT_FALSE(svg::ParseNumberList("1e400", got));
@@ -665,6 +679,62 @@ TEST(SvgImport, StyleSheetsAndInheritance)
     EXPECT_EQ(circle->style->fill.color.c.rgb.green, 1);
     EXPECT_NEAR(circle->opacity, 0.25, 1e-9);
     EXPECT_EQ(circle->segments.size(), 4u);
+}
+
+// Elements repeat styles; each still gets the style its own parents give it, and its own warnings.
+TEST(SvgImport, RepeatedStylesFollowTheirParentsAndWarnForEachElement)
+{
+    Imported r = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <g fill="#ff0000"><rect id="red" width="1" height="1" style="stroke:#00ff00"/></g>
+      <g fill="#0000ff"><rect id="blue" width="1" height="1" style="stroke:#00ff00"/></g>
+      <g opacity="0.5"><rect id="half" width="1" height="1" style="opacity:inherit"/></g>
+      <g opacity="0.25"><rect id="quarter" width="1" height="1" style="opacity:inherit"/></g>
+      <rect id="bad1" width="1" height="1" style="fill:bogus"/>
+      <rect id="bad2" width="1" height="1" style="fill:bogus"/>
+      <rect id="plain" width="1" height="1" style="fill:bogus" stroke="#000"/></svg>)svg");
+    ASSERT_TRUE(r.doc) << r.error;
+    std::map<std::string, const PathArt*> paths;
+    Document::Walk(r.doc->Layers()[0]->group, [&](ArtObject* a) {
+        if (a->type == kPathArt) paths[a->name] = static_cast<PathArt*>(a);
+        return true;
+    });
+    ASSERT_EQ(paths.size(), 7u);
+    EXPECT_EQ(paths["red"]->style->fill.color.c.rgb.red, 1);
+    EXPECT_EQ(paths["blue"]->style->fill.color.c.rgb.blue, 1);
+    EXPECT_EQ(paths["blue"]->style->fill.color.c.rgb.red, 0);
+    EXPECT_NEAR(paths["half"]->opacity, 0.5, 1e-9);
+    EXPECT_NEAR(paths["quarter"]->opacity, 0.25, 1e-9);
+    EXPECT_TRUE(paths["plain"]->style->strokePaint);
+    for (const char* id : {"bad1", "bad2", "plain"})
+        EXPECT_TRUE(HasWarning(r.warnings, std::string("fill:bogus of rect#") + id)) << id << ": " << Joined(r.warnings);
+
+    // The same style on other geometry, under another transform, or with a reference the file
+    // lacks: each path's paint is its own, also once the style has been seen twice.
+    Imported p = ImportText(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient></defs>
+      <rect id="small1" width="10" height="10" style="fill:url(#g)"/>
+      <rect id="small2" width="10" height="10" style="fill:url(#g)"/>
+      <rect id="wide" width="40" height="10" style="fill:url(#g)"/>
+      <rect id="thin1" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/>
+      <rect id="thin2" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/>
+      <g transform="scale(2)"><rect id="thick" width="10" height="10" style="fill:none;stroke:#000;stroke-width:2"/></g>
+      <rect id="lost1" width="1" height="1" style="fill:url(#missing)"/>
+      <rect id="lost2" width="1" height="1" style="fill:url(#missing)"/>
+      <rect id="lost3" width="1" height="1" style="fill:url(#missing)"/></svg>)svg");
+    ASSERT_TRUE(p.doc) << p.error;
+    paths.clear();
+    Document::Walk(p.doc->Layers()[0]->group, [&](ArtObject* a) {
+        if (a->type == kPathArt) paths[a->name] = static_cast<PathArt*>(a);
+        return true;
+    });
+    ASSERT_EQ(paths.size(), 9u);
+    ASSERT_EQ(paths["small2"]->style->fill.color.kind, kGradient);
+    ASSERT_EQ(paths["wide"]->style->fill.color.kind, kGradient);
+    EXPECT_NEAR(paths["small2"]->style->fill.color.c.b.matrix.a * 4, paths["wide"]->style->fill.color.c.b.matrix.a, 1e-9);
+    EXPECT_NEAR(paths["thin2"]->style->stroke.width, 1.5, 1e-9);
+    EXPECT_NEAR(paths["thick"]->style->stroke.width, 3, 1e-9);
+    for (const char* id : {"lost1", "lost2", "lost3"})
+        EXPECT_TRUE(HasWarning(p.warnings, std::string("fill of rect#") + id + " refers to #missing")) << id << ": " << Joined(p.warnings);
 }
 
 TEST(SvgImport, UseExpandsToAGroupAtItsPlace)
