@@ -478,6 +478,14 @@ ArtObject* Document::Own(std::unique_ptr<ArtObject> art)
     return raw;
 }
 
+void Document::PrefetchArtAndStyle(const ArtObject* art) const
+{
+    PrefetchArt(art);
+    if (!fArt.Holds(art) || art->type != kPathArt) return;
+    const char* style = reinterpret_cast<const char*>(&static_cast<const PathArt*>(art)->style.get());
+    for (size_t at = 0; at < sizeof(AIPathStyle); at += 64) __builtin_prefetch(style + at);
+}
+
 Layer* Document::LayerOf(const ArtObject* art) const
 {
     if (!art) return nullptr;

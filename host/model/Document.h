@@ -218,6 +218,18 @@ public:
     size_t ArtCount() const { return fArt.Size(); }  // objects owned, in the tree or not
     // Whether `art` is an object this document owns (in the tree or kept for a revert).
     bool IsLive(const ArtObject* art) const { return fArt.Contains(art); }
+    // Asks for the memory that checking and reading `art` will touch, for a handle a plug-in is
+    // about to pass in: the table slot that checks it and the object's first lines. Reads nothing
+    // itself, so `art` may be any value.
+    void PrefetchArt(const ArtObject* art) const
+    {
+        fArt.Prefetch(art);
+        __builtin_prefetch(art);
+        __builtin_prefetch(reinterpret_cast<const char*>(art) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(art) + 128);
+    }
+    // The same and, when `art` is a live path, its style record (read in full by GetPathStyle).
+    void PrefetchArtAndStyle(const ArtObject* art) const;
 
 private:
     bool CanPlace(ai::int16 paintOrder, ArtObject* prep) const;

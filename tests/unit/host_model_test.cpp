@@ -3,10 +3,12 @@
 // undo and redo finished transactions through the same journal.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "formats/NativeDocument.h"
 #include "model/ArtMemory.h"
+#include "model/ArtTable.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -285,6 +287,55 @@ TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
         EXPECT_EQ(again.get(), freed);
     }
     read.clear();  // read, freed after the reader
+}
+
+// The table that checks handles places the objects of one memory page side by side: objects
+// carved one after another (many per page, runs of neighbouring slots that meet and overlap) and
+// objects from the heap must all be found, through growth, removals and the reuse of freed
+// memory by new objects, and a removed object must be refused.
+TEST(ArtTable, FindsEveryObjectItHoldsAndRefusesEveryOneItFreed)
+{
+    ArtTable table;
+    std::vector<const ArtObject*> held, freed;
+    auto add = [&](int n, bool ordered) {
+        std::unique_ptr<OrderedArtScope> scope;
+        if (ordered) scope = std::make_unique<OrderedArtScope>();
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<ArtObject> art;
+            if (i % 4 == 0) art = std::make_unique<GroupArt>();
+            else art = std::make_unique<PathArt>();
+            held.push_back(table.Insert(std::move(art)));
+        }
+    };
+    auto check = [&](const char* when) {
+        EXPECT_EQ(table.Size(), held.size()) << when;
+        const std::set<const ArtObject*> now(held.begin(), held.end());
+        for (const ArtObject* a : held) {
+            ASSERT_TRUE(table.Contains(a) && table.Holds(a)) << when;
+        }
+        for (const ArtObject* a : freed) {
+            if (!now.count(a)) {
+                ASSERT_FALSE(table.Contains(a) || table.Holds(a)) << when;
+            }
+        }
+    };
+    add(20000, true);
+    add(3000, false);
+    check("made");
+    for (size_t i = 0; i < held.size(); i += 3) {
+        freed.push_back(held[i]);
+        ASSERT_TRUE(table.Erase(held[i]));
+        EXPECT_FALSE(table.Erase(held[i]));
+    }
+    std::vector<const ArtObject*> kept;
+    for (size_t i = 0; i < held.size(); ++i)
+        if (i % 3 != 0) kept.push_back(held[i]);
+    held = kept;
+    check("after removals");
+    add(12000, true);  // the freed cells are reused: the same addresses, held again
+    add(2000, false);
+    check("after reuse");
+    EXPECT_FALSE(table.Contains(nullptr) || table.Holds(nullptr));
 }
 
 TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
