@@ -130,7 +130,7 @@ Document::~Document() = default;
 
 // ------------------------------------------------------------------ transactions
 
-void Document::Record(std::function<void()> toggle)
+void Document::Record(JournalToggle toggle)
 {
     if (fInTransaction) fJournal.push_back(std::move(toggle));
 }

@@ -29,6 +29,7 @@
 #include "AISwatchList.h"
 #include "model/Art.h"
 #include "model/ArtTable.h"
+#include "model/JournalToggle.h"
 
 struct _t_AILayerOpaque {};
 struct _t_AICustomColor {};
@@ -109,7 +110,7 @@ public:
     size_t JournalSize() const { return fJournal.size(); }
     // Records a toggle (used by the methods below; callers with their own fields may use it): a
     // function that, applied, undoes the change, and applied again makes it again.
-    void Record(std::function<void()> toggle);
+    void Record(JournalToggle toggle);
     // Sets a field of an object the document owns, journaling the old value (the toggle swaps
     // the field with the value it holds).
     template <class T>
@@ -255,7 +256,7 @@ private:
     struct Step {
         std::string name;
         unsigned long serial = 0;
-        std::vector<std::function<void()>> journal;
+        std::vector<JournalToggle> journal;
         StepRefs refs;
     };
     // Noted while a transaction of a document keeping steps is open.
@@ -275,7 +276,7 @@ private:
     bool TreeReferenced(ArtObject* root) const;
 
     bool fInTransaction = false;
-    std::vector<std::function<void()>> fJournal;
+    std::vector<JournalToggle> fJournal;
     bool fKeepSteps = false;
     bool fGroupOpen = false;
     std::string fGroupName, fStepName;

@@ -9,6 +9,7 @@
 #include "formats/NativeDocument.h"
 #include "model/ArtMemory.h"
 #include "model/ArtTable.h"
+#include "model/JournalToggle.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -287,6 +288,58 @@ TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
         EXPECT_EQ(again.get(), freed);
     }
     read.clear();  // read, freed after the reader
+}
+
+// Copies made outside a reader come from the heap and, freed, are kept for the next copy of their
+// size; a reader's objects still come from its blocks in order and do not take them.
+TEST(ArtMemory, ACopyFreedIsReusedByTheNextCopyOfItsSizeNotByAReader)
+{
+    if (!ArtMemoryCarvesInOrder()) GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
+    auto copy = std::make_unique<PathArt>();
+    const ArtObject* freed = copy.get();
+    copy.reset();
+    {
+        OrderedArtScope ordered;
+        auto first = std::make_unique<PathArt>(), second = std::make_unique<PathArt>();
+        EXPECT_NE(first.get(), freed);
+        EXPECT_EQ(reinterpret_cast<const char*>(second.get()) - reinterpret_cast<const char*>(first.get()),
+                  (ptrdiff_t)((sizeof(PathArt) + 15) / 16 * 16));
+    }
+    auto group = std::make_unique<GroupArt>();  // another size: not that cell
+    EXPECT_NE(group.get(), freed);
+    auto again = std::make_unique<PathArt>();
+    EXPECT_EQ(again.get(), freed);
+}
+
+// Journal entries keep small toggles in place and larger ones on the heap; either kind survives
+// the moves of a growing journal, runs each time it is applied, and is destroyed exactly once.
+TEST(JournalToggle, SmallAndLargeTogglesRunAndAreDestroyedOnce)
+{
+    auto counter = std::make_shared<int>(0);
+    std::vector<JournalToggle> journal;
+    struct Large {
+        std::shared_ptr<int> counter;
+        char padding[64];
+        void operator()() const { *counter += 100; }
+    };
+    for (int i = 0; i < 100; ++i) {
+        if (i % 2) journal.emplace_back([counter] { *counter += 1; });
+        else journal.emplace_back(Large{counter, {}});
+    }
+    EXPECT_EQ(counter.use_count(), 101);
+    for (auto& toggle : journal) toggle();
+    EXPECT_EQ(*counter, 50 * 1 + 50 * 100);
+    std::vector<JournalToggle> moved;
+    for (auto& toggle : journal) moved.push_back(std::move(toggle));
+    journal.clear();  // moved-from entries hold nothing
+    EXPECT_EQ(counter.use_count(), 101);
+    moved.front() = std::move(moved.back());  // a large one replaced by a small one
+    moved.pop_back();
+    EXPECT_EQ(counter.use_count(), 100);
+    for (auto& toggle : moved) toggle();
+    EXPECT_EQ(*counter, 5050 + 50 * 1 + 49 * 100);
+    moved.clear();
+    EXPECT_EQ(counter.use_count(), 1);
 }
 
 // The table that checks handles places the objects of one memory page side by side: objects
