@@ -190,6 +190,12 @@ public:
     {
         ArtObject* a = root;
         while (a) {
+            // The next sibling is asked for while `a` and its contents are visited: the objects
+            // of a large drawing are far apart in memory for a walk that meets each once.
+            if (ArtObject* next = a->next) {
+                __builtin_prefetch(&next->type);
+                __builtin_prefetch(&next->lastChild);
+            }
             const bool enter = f(a);
             if (enter && a->firstChild) {
                 a = a->firstChild;
