@@ -45,6 +45,10 @@ constexpr size_t kGrain = 16;             // alignment and size step (malloc's o
 constexpr size_t kLargest = 1024;         // larger objects (none today) come from the heap
 constexpr size_t kBlockSize = 256 * 1024;  // below malloc's mmap threshold: blocks come from the heap
 constexpr size_t kClasses = kLargest / kGrain;
+// The most heap memory freed objects keep for the next objects of their sizes. A command's copies
+// are freed together by a revert and made again by the next command (the layered output's next
+// ink): kept, they are made without asking the heap and in memory that is resident already.
+constexpr size_t kHeapKept = 64 * 1024 * 1024;
 
 struct FreeCell {
     FreeCell* next;
@@ -75,15 +79,39 @@ public:
         return memory;
     }
 
-    // Takes `memory` back when it is a cell of a block; false for memory from the heap.
+    // Memory for an object made outside a reader: a cell of its size that a freed object made
+    // outside a reader left, else from the heap.
+    void* AllocateFromHeap(size_t size)
+    {
+        const size_t cls = (size + kGrain - 1) / kGrain;
+        {
+            Guard guard(fLock);
+            if (FreeCell* cell = fHeapFree[cls]) {
+                fHeapFree[cls] = cell->next;
+                fHeapFreeBytes -= cls * kGrain;
+                return cell;
+            }
+        }
+        return ::operator new(cls * kGrain);
+    }
+
+    // Takes `memory` back: a cell of a block for the next object of its size; memory from the
+    // heap (AllocateFromHeap) kept for the next object of its size too, up to kHeapKept bytes in
+    // all. False when the heap should have it back.
     bool Free(void* memory, size_t size) noexcept
     {
+        const size_t cls = (size + kGrain - 1) / kGrain;
+        auto* cell = static_cast<FreeCell*>(memory);
         Guard guard(fLock);
         char* p = static_cast<char*>(memory);
         auto after = std::upper_bound(fStarts.begin(), fStarts.end(), p);
-        if (after == fStarts.begin() || p >= *(after - 1) + kBlockSize) return false;
-        const size_t cls = (size + kGrain - 1) / kGrain;
-        auto* cell = static_cast<FreeCell*>(memory);
+        if (after == fStarts.begin() || p >= *(after - 1) + kBlockSize) {
+            if (fHeapFreeBytes + cls * kGrain > kHeapKept) return false;
+            fHeapFreeBytes += cls * kGrain;
+            cell->next = fHeapFree[cls];
+            fHeapFree[cls] = cell;
+            return true;
+        }
         cell->next = fFree[cls];
         fFree[cls] = cell;
         return true;
@@ -108,7 +136,9 @@ private:
     std::vector<char*> fStarts;  // every block, by address
     char* fNext = nullptr;
     char* fEnd = nullptr;
-    FreeCell* fFree[kClasses + 1] = {};
+    FreeCell* fFree[kClasses + 1] = {};       // cells of the blocks
+    FreeCell* fHeapFree[kClasses + 1] = {};   // heap memory of objects made outside a reader
+    size_t fHeapFreeBytes = 0;
 };
 
 // Never destroyed: objects freed by static destructors at exit still find their blocks.
@@ -122,7 +152,8 @@ Blocks& TheBlocks()
 
 void* AllocateArtMemory(size_t size)
 {
-    if (tOrderedScopes == 0 || size == 0 || size > kLargest) return ::operator new(size);
+    if (size == 0 || size > kLargest) return ::operator new(size);
+    if (tOrderedScopes == 0) return TheBlocks().AllocateFromHeap(size);
     return TheBlocks().Allocate(size);
 }
 

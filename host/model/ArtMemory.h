@@ -12,7 +12,10 @@
 // from the blocks. The copies a command makes and reverts come from the heap, where they reuse
 // the memory the reader's own temporaries left free: taken from the blocks, they would add their
 // size to the peak. A block cell freed is kept for the next object read of its size; blocks are
-// not given back while the process runs.
+// not given back while the process runs. A copy's heap memory freed is kept likewise (up to a
+// bound) for the next copy of its size: a revert frees a command's copies together and the next
+// command (the next ink of a layered output) makes as many again, which then takes neither a
+// trip through malloc nor fresh pages from the system.
 //
 // Under AddressSanitizer every object comes from the heap, so that a freed object that is still
 // followed is reported.

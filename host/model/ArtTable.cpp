@@ -4,18 +4,6 @@
 
 namespace zvhost {
 
-namespace {
-
-// Objects are at least 16-byte aligned: the low bits carry nothing. A multiplicative hash spreads
-// the rest over the table.
-size_t Hash(const ArtObject* art, size_t mask)
-{
-    uint64_t v = (uint64_t)(uintptr_t)art >> 4;
-    return (size_t)((v * 0x9E3779B97F4A7C15ULL) >> 17) & mask;
-}
-
-}  // namespace
-
 ArtTable::~ArtTable()
 {
     for (ArtObject* art : fSlots)

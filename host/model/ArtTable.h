@@ -32,12 +32,36 @@ public:
         fRecent[0] = art;
         return true;
     }
+    // Asks for the memory a check of `art` will read, for a handle a plug-in is about to pass in.
+    // Reads nothing itself: `art` may be any value.
+    void Prefetch(const ArtObject* art) const
+    {
+        if (!fSlots.empty()) __builtin_prefetch(&fSlots[Hash(art, fSlots.size() - 1)]);
+    }
+    // Whether the table owns `art`, without changing which objects were found last.
+    bool Holds(const ArtObject* art) const
+    {
+        if (!art) return false;
+        if (art == fRecent[0] || art == fRecent[1]) return true;
+        return !fSlots.empty() && fSlots[Find(art)] == art;
+    }
     // Frees `art` when the table owns it; false otherwise.
     bool Erase(const ArtObject* art);
     size_t Size() const { return fCount; }
 
 private:
     static ArtObject* Tombstone() { return reinterpret_cast<ArtObject*>(uintptr_t{1}); }
+    // Objects are at least 16-byte aligned: the low bits carry nothing. The objects of one 4 KiB
+    // page of memory get slots in one run of the table, in address order, and a multiplicative
+    // hash of the page number spreads the runs over the table. The objects of a drawing lie in
+    // memory in the order they were made, which is close to the order walks and plug-ins visit
+    // them, so consecutive checks find their slots in the same few cache lines and memory pages
+    // of the table rather than one line anywhere in it each.
+    static size_t Hash(const ArtObject* art, size_t mask)
+    {
+        const uint64_t v = (uint64_t)(uintptr_t)art >> 4;
+        return (size_t)(((v >> 8) * 0x9E3779B97F4A7C15ULL >> 17) + (v & 0xFF)) & mask;
+    }
     // The slot holding `art`, or the empty slot where a search for it ends.
     size_t Find(const ArtObject* art) const;
     void Rebuild(size_t capacity);

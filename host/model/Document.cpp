@@ -7,6 +7,17 @@ namespace zvhost {
 
 namespace {
 
+// The reference counts of a path's shared segments and style record, which a copy of the path
+// raises and freeing it lowers: each lies in its own record, elsewhere in memory. Neither address
+// is read here (the count sits just before the segments, and before a style record made with
+// make_shared).
+void PrefetchSharedCounts(const PathArt& path)
+{
+    if (const AIPathSegment* segments = path.segments.data())
+        __builtin_prefetch(reinterpret_cast<const char*>(segments) - sizeof(uint64_t), 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&path.style.get()) - 2 * sizeof(void*), 1);
+}
+
 // Copies the fields of one object (not its links or children) into a new object of its type.
 std::unique_ptr<ArtObject> CloneNode(const ArtObject* a)
 {
@@ -130,7 +141,7 @@ Document::~Document() = default;
 
 // ------------------------------------------------------------------ transactions
 
-void Document::Record(std::function<void()> toggle)
+void Document::Record(JournalToggle toggle)
 {
     if (fInTransaction) fJournal.push_back(std::move(toggle));
 }
@@ -154,12 +165,23 @@ void Document::Revert()
     fInTransaction = was;
     // Free the roots of what was made and is now out of the tree (their contents go with them).
     // A layer's own group stays: its layer record lives until the transaction ends.
+    // A command that copies much makes as much: what freeing reads of the objects a few places
+    // ahead is asked for first (their table slots and memory; once checked, the counts of what
+    // they share), so that it has arrived when they are reached.
+    constexpr size_t kAheadObjects = 16, kAheadCounts = 8;
     bool freed = false;
-    for (ArtObject* art : fMade)
+    for (size_t i = 0; i < fMade.size(); ++i) {
+        if (i + kAheadObjects < fMade.size()) PrefetchArt(fMade[i + kAheadObjects]);
+        if (i + kAheadCounts < fMade.size()) {
+            const ArtObject* ahead = fMade[i + kAheadCounts];
+            if (fArt.Holds(ahead) && ahead->type == kPathArt) PrefetchSharedCounts(*static_cast<const PathArt*>(ahead));
+        }
+        ArtObject* art = fMade[i];
         if (fArt.Contains(art) && !art->parent && !art->inDocument && !art->ownerLayer && !fHeld.count(art)) {
             FreeTree(art);
             freed = true;
         }
+    }
     fMade.clear();
     if (freed)
         fLeft.erase(std::remove_if(fLeft.begin(), fLeft.end(), [this](ArtObject* a) { return !fArt.Contains(a); }),
@@ -476,6 +498,16 @@ ArtObject* Document::Own(std::unique_ptr<ArtObject> art)
     ArtObject* raw = fArt.Insert(std::move(art));
     if (fInTransaction) fMade.push_back(raw);
     return raw;
+}
+
+void Document::PrefetchArtAndStyle(const ArtObject* art) const
+{
+    PrefetchArt(art);
+    if (!fArt.Holds(art) || art->type != kPathArt) return;
+    const auto* path = static_cast<const PathArt*>(art);
+    const char* style = reinterpret_cast<const char*>(&path->style.get());
+    for (size_t at = 0; at < sizeof(AIPathStyle); at += 64) __builtin_prefetch(style + at);
+    PrefetchSharedCounts(*path);
 }
 
 Layer* Document::LayerOf(const ArtObject* art) const

@@ -29,6 +29,7 @@
 #include "AISwatchList.h"
 #include "model/Art.h"
 #include "model/ArtTable.h"
+#include "model/JournalToggle.h"
 
 struct _t_AILayerOpaque {};
 struct _t_AICustomColor {};
@@ -109,7 +110,7 @@ public:
     size_t JournalSize() const { return fJournal.size(); }
     // Records a toggle (used by the methods below; callers with their own fields may use it): a
     // function that, applied, undoes the change, and applied again makes it again.
-    void Record(std::function<void()> toggle);
+    void Record(JournalToggle toggle);
     // Sets a field of an object the document owns, journaling the old value (the toggle swaps
     // the field with the value it holds).
     template <class T>
@@ -189,6 +190,12 @@ public:
     {
         ArtObject* a = root;
         while (a) {
+            // The next sibling is asked for while `a` and its contents are visited: the objects
+            // of a large drawing are far apart in memory for a walk that meets each once.
+            if (ArtObject* next = a->next) {
+                __builtin_prefetch(&next->type);
+                __builtin_prefetch(&next->lastChild);
+            }
             const bool enter = f(a);
             if (enter && a->firstChild) {
                 a = a->firstChild;
@@ -218,6 +225,18 @@ public:
     size_t ArtCount() const { return fArt.Size(); }  // objects owned, in the tree or not
     // Whether `art` is an object this document owns (in the tree or kept for a revert).
     bool IsLive(const ArtObject* art) const { return fArt.Contains(art); }
+    // Asks for the memory that checking and reading `art` will touch, for a handle a plug-in is
+    // about to pass in: the table slot that checks it and the object's first lines. Reads nothing
+    // itself, so `art` may be any value.
+    void PrefetchArt(const ArtObject* art) const
+    {
+        fArt.Prefetch(art);
+        __builtin_prefetch(art);
+        __builtin_prefetch(reinterpret_cast<const char*>(art) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(art) + 128);
+    }
+    // The same and, when `art` is a live path, its style record (read in full by GetPathStyle).
+    void PrefetchArtAndStyle(const ArtObject* art) const;
 
 private:
     bool CanPlace(ai::int16 paintOrder, ArtObject* prep) const;
@@ -243,7 +262,7 @@ private:
     struct Step {
         std::string name;
         unsigned long serial = 0;
-        std::vector<std::function<void()>> journal;
+        std::vector<JournalToggle> journal;
         StepRefs refs;
     };
     // Noted while a transaction of a document keeping steps is open.
@@ -263,7 +282,7 @@ private:
     bool TreeReferenced(ArtObject* root) const;
 
     bool fInTransaction = false;
-    std::vector<std::function<void()>> fJournal;
+    std::vector<JournalToggle> fJournal;
     bool fKeepSteps = false;
     bool fGroupOpen = false;
     std::string fGroupName, fStepName;

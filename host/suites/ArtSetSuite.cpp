@@ -25,6 +25,9 @@ std::unordered_set<const _t_AIArtSet*>& LiveSets()
 
 bool Known(AIArtSet set) { return set && LiveSets().count(set) != 0; }
 
+// How far ahead of the object asked for IndexArtSet fetches an object's memory, and its style.
+constexpr size_t kPrefetchObjects = 16, kPrefetchStyles = 8;
+
 template <class Pred>
 void Collect(Document* doc, AIArtSet set, Pred wanted)
 {
@@ -66,6 +69,13 @@ ASErr IndexArtSet(AIArtSet set, size_t index, AIArtHandle* art)
     *art = nullptr;
     if (!Known(set) || index >= set->art.size()) return kBadParameterErr;
     *art = set->art[index];
+    // A plug-in walks a set in order and asks about each object in turn, its paint among the
+    // first: what that reads of the objects a few places ahead is asked for now, so that it has
+    // arrived from memory when they are reached. The nearer one is checked before it is read.
+    if (Document* doc = CurrentDoc()) {
+        if (index + kPrefetchObjects < set->art.size()) doc->PrefetchArt(set->art[index + kPrefetchObjects]);
+        if (index + kPrefetchStyles < set->art.size()) doc->PrefetchArtAndStyle(set->art[index + kPrefetchStyles]);
+    }
     return kNoErr;
 }
 

@@ -3,10 +3,13 @@
 // undo and redo finished transactions through the same journal.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "formats/NativeDocument.h"
 #include "model/ArtMemory.h"
+#include "model/ArtTable.h"
+#include "model/JournalToggle.h"
 #include "model/Document.h"
 
 using namespace zvhost;
@@ -285,6 +288,106 @@ TEST(ArtMemory, ObjectsReadLieInOrderAndEachKindGoesBackWhereItCameFrom)
         EXPECT_EQ(again.get(), freed);
     }
     read.clear();  // read, freed after the reader
+}
+
+// Copies made outside a reader come from the heap and, freed, are kept for the next copy of their
+// size; a reader's objects still come from its blocks in order and do not take them.
+TEST(ArtMemory, ACopyFreedIsReusedByTheNextCopyOfItsSizeNotByAReader)
+{
+    if (!ArtMemoryCarvesInOrder()) GTEST_SKIP() << "under AddressSanitizer every object comes from the heap";
+    auto copy = std::make_unique<PathArt>();
+    const ArtObject* freed = copy.get();
+    copy.reset();
+    {
+        OrderedArtScope ordered;
+        auto first = std::make_unique<PathArt>(), second = std::make_unique<PathArt>();
+        EXPECT_NE(first.get(), freed);
+        EXPECT_NE(second.get(), freed);
+    }
+    auto group = std::make_unique<GroupArt>();  // another size: not that cell
+    EXPECT_NE(group.get(), freed);
+    auto again = std::make_unique<PathArt>();
+    EXPECT_EQ(again.get(), freed);
+}
+
+// Journal entries keep small toggles in place and larger ones on the heap; either kind survives
+// the moves of a growing journal, runs each time it is applied, and is destroyed exactly once.
+TEST(JournalToggle, SmallAndLargeTogglesRunAndAreDestroyedOnce)
+{
+    auto counter = std::make_shared<int>(0);
+    std::vector<JournalToggle> journal;
+    struct Large {
+        std::shared_ptr<int> counter;
+        char padding[64];
+        void operator()() const { *counter += 100; }
+    };
+    for (int i = 0; i < 100; ++i) {
+        if (i % 2) journal.emplace_back([counter] { *counter += 1; });
+        else journal.emplace_back(Large{counter, {}});
+    }
+    EXPECT_EQ(counter.use_count(), 101);
+    for (auto& toggle : journal) toggle();
+    EXPECT_EQ(*counter, 50 * 1 + 50 * 100);
+    std::vector<JournalToggle> moved;
+    for (auto& toggle : journal) moved.push_back(std::move(toggle));
+    journal.clear();  // moved-from entries hold nothing
+    EXPECT_EQ(counter.use_count(), 101);
+    moved.front() = std::move(moved.back());  // a large one replaced by a small one
+    moved.pop_back();
+    EXPECT_EQ(counter.use_count(), 100);
+    for (auto& toggle : moved) toggle();
+    EXPECT_EQ(*counter, 5050 + 50 * 1 + 49 * 100);
+    moved.clear();
+    EXPECT_EQ(counter.use_count(), 1);
+}
+
+// The table that checks handles places the objects of one memory page side by side: objects
+// carved one after another (many per page, runs of neighbouring slots that meet and overlap) and
+// objects from the heap must all be found, through growth, removals and the reuse of freed
+// memory by new objects, and a removed object must be refused.
+TEST(ArtTable, FindsEveryObjectItHoldsAndRefusesEveryOneItFreed)
+{
+    ArtTable table;
+    std::vector<const ArtObject*> held, freed;
+    auto add = [&](int n, bool ordered) {
+        std::unique_ptr<OrderedArtScope> scope;
+        if (ordered) scope = std::make_unique<OrderedArtScope>();
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<ArtObject> art;
+            if (i % 4 == 0) art = std::make_unique<GroupArt>();
+            else art = std::make_unique<PathArt>();
+            held.push_back(table.Insert(std::move(art)));
+        }
+    };
+    auto check = [&](const char* when) {
+        EXPECT_EQ(table.Size(), held.size()) << when;
+        const std::set<const ArtObject*> now(held.begin(), held.end());
+        for (const ArtObject* a : held) {
+            ASSERT_TRUE(table.Contains(a) && table.Holds(a)) << when;
+        }
+        for (const ArtObject* a : freed) {
+            if (!now.count(a)) {
+                ASSERT_FALSE(table.Contains(a) || table.Holds(a)) << when;
+            }
+        }
+    };
+    add(20000, true);
+    add(3000, false);
+    check("made");
+    for (size_t i = 0; i < held.size(); i += 3) {
+        freed.push_back(held[i]);
+        ASSERT_TRUE(table.Erase(held[i]));
+        EXPECT_FALSE(table.Erase(held[i]));
+    }
+    std::vector<const ArtObject*> kept;
+    for (size_t i = 0; i < held.size(); ++i)
+        if (i % 3 != 0) kept.push_back(held[i]);
+    held = kept;
+    check("after removals");
+    add(12000, true);  // the freed cells are reused: the same addresses, held again
+    add(2000, false);
+    check("after reuse");
+    EXPECT_FALSE(table.Contains(nullptr) || table.Holds(nullptr));
 }
 
 TEST(DocumentModel, RevertCostsTheChangesNotTheDocument)
