@@ -72,6 +72,25 @@ Host::~Host()
 
 bool Host::HasDisplay() const { return DisplayIsOpen(); }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_LEAKS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZV_LEAKS_CHECKED 1
+#endif
+#endif
+
+void Host::LeaveDocumentsToExit()
+{
+#ifndef ZV_LEAKS_CHECKED
+    fCurrent = nullptr;
+    fMessageTransactions.clear();
+    for (std::unique_ptr<Document>& document : fDocuments) (void)document.release();
+    fDocuments.clear();
+    (void)fClipboard.release();
+#endif
+}
+
 namespace {
 // Alert texts may break lines with a carriage return (the classic line end of the language files);
 // on this platform a line ends with a line feed.

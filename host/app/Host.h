@@ -127,6 +127,11 @@ public:
     // symbols it uses, so that it outlives the document it came from. Null when empty.
     Document* Clipboard() const { return fClipboard.get(); }
     void SetClipboard(std::unique_ptr<Document> contents) { fClipboard = std::move(contents); }
+    // For a process that ends right after: the open documents and the clipboard are let go
+    // without being freed, since the system takes the process's memory back at once and a large
+    // drawing is millions of allocations to free one by one. Nothing is announced, no document
+    // is current afterwards. A build that checks for leaks frees them as usual.
+    void LeaveDocumentsToExit();
 
     // --- transactions
     // A plug-in message (or a panel callback, which runs outside any message) is one

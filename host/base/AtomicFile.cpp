@@ -228,13 +228,17 @@ HostError AtomicFileWriter::Write(const void* data, size_t size)
     return {};
 }
 
-HostError AtomicFileWriter::Finish(StagedFile& staged)
+HostError AtomicFileWriter::Finish(StagedFile& staged, Flush flush)
 {
     staged = StagedFile{};
     staged.path = fPath;
     if (fFd < 0) return CannotWrite(fPath, EBADF);
     fchmod(fFd, 0644);
-    if (::fsync(fFd) != 0) return Fail(errno);
+    // Flushing later, the disk is asked to start on the data now (it does not wait for it); where
+    // that cannot be asked the file is flushed now.
+    const bool later = flush == Flush::kBeforePlacing && ::sync_file_range(fFd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+    if (!later && ::fsync(fFd) != 0) return Fail(errno);
+    staged.flushed = !later;
     struct stat written;
     if (::fstat(fFd, &written) == 0) staged.inode = written.st_ino;
     int fd = fFd;
@@ -272,24 +276,44 @@ HostError AtomicFileWriter::Fail(int why)
     return CannotWrite(fPath, why);
 }
 
-HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged)
+HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged, Flush flush)
 {
     staged = StagedFile{};
     staged.path = path;
     AtomicFileWriter file;
     if (HostError error = file.Open(path)) return error;
     if (HostError error = write(file)) return error;
-    return file.Finish(staged);
+    return file.Finish(staged, flush);
 }
 
-HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged)
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged, Flush flush)
 {
-    return StageFile(path, [&](ByteSink& out) { return out.Write(contents); }, staged);
+    return StageFile(path, [&](ByteSink& out) { return out.Write(contents); }, staged, flush);
+}
+
+HostError FlushStagedFile(StagedFile& staged)
+{
+    if (staged.flushed) return {};
+    if (staged.temporary.empty()) return CannotWrite(staged.path, ENOENT);
+    // Opened again by name: what is there must be the file written (not one put in its place).
+    int fd = ::open(staged.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int why = fd < 0 ? errno : 0;
+    struct stat st;
+    if (!why && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != staged.inode)) why = ESTALE;
+    if (!why && ::fsync(fd) != 0) why = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !why) why = errno;
+    if (why) {
+        DiscardStagedFile(staged);
+        return CannotWrite(staged.path, why);
+    }
+    staged.flushed = true;
+    return {};
 }
 
 HostError PlaceStagedFile(StagedFile& staged, Placement how)
 {
     if (staged.temporary.empty()) return CannotWrite(staged.path, ENOENT);
+    if (HostError error = FlushStagedFile(staged)) return error;
     const char* target = staged.target.c_str();
     // Checked again just before the rename: what took the name meanwhile is not replaced either.
     struct stat st;

@@ -33,7 +33,14 @@ struct StagedFile {
     bool existed = false;   // whether something had the target's name when the file was staged
     unsigned long inode = 0;
     int slot = -1;          // its place among the temporaries removed on SIGINT/SIGTERM
+    bool flushed = false;   // its data is on the disk (FlushStagedFile)
 };
+
+// When a staged file's data is flushed to the disk: at once, or just before it is put in place.
+// Flushing later lets the disk write a job's files while the next ones are made: the kernel is
+// asked to start writing when each is staged, and the job waits for it only once, before its
+// files take their names. Either way no file reaches its name before its data is on the disk.
+enum class Flush { kNow, kBeforePlacing };
 
 // Writing a file whole, piece by piece: Open, then Write as often as needed, then Commit
 // renames the temporary into place. A writer that is destroyed (or discarded) without Commit, or
@@ -51,7 +58,7 @@ public:
     HostError Commit();
     // Instead of Commit: the finished temporary is handed to `staged`, to be placed later
     // (PlaceStagedFile) or discarded.
-    HostError Finish(StagedFile& staged);
+    HostError Finish(StagedFile& staged, Flush flush = Flush::kNow);
     void Discard();
 
 private:
@@ -63,14 +70,20 @@ private:
 };
 
 // Writes `contents` to a staged temporary for `path`.
-HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged);
+HostError StageFile(const std::string& path, const std::string& contents, StagedFile& staged,
+                    Flush flush = Flush::kNow);
 // The same for contents made piece by piece by `write`; when it fails nothing stays staged.
-HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged);
+HostError StageFile(const std::string& path, const ContentWriter& write, StagedFile& staged,
+                    Flush flush = Flush::kNow);
+// Flushes a staged file's data to the disk, when that was left for later. The temporary must
+// still be the file that was staged; on failure it is removed and the message names the file.
+HostError FlushStagedFile(StagedFile& staged);
 enum class Placement {
     kReplace,     // a regular file of that name is replaced
     kOnlyIfFree,  // the name must still be free (also against a file that appears meanwhile)
 };
-// Renames the temporary into place; on failure it is removed.
+// Renames the temporary into place (flushing it first when that was left for later); on failure
+// it is removed.
 HostError PlaceStagedFile(StagedFile& staged, Placement how);
 // Removes the temporary (nothing when already placed or discarded).
 void DiscardStagedFile(StagedFile& staged);

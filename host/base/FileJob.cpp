@@ -48,7 +48,7 @@ HostError FileJob::Add(const std::string& path, const std::string& contents)
 HostError FileJob::Add(const std::string& path, const ContentWriter& write)
 {
     StagedFile staged;
-    if (HostError error = StageFile(path, write, staged)) {
+    if (HostError error = StageFile(path, write, staged, Flush::kBeforePlacing)) {
         fFailed = true;
         return error;
     }
@@ -82,6 +82,13 @@ HostError FileJob::Commit()
         Discard();
         return HostError{ErrorKind::Io, "the job's files were not written: one of them failed"};
     }
+    // Every file's data reaches the disk before the first takes its name: a failure here leaves
+    // nothing of the job in place.
+    for (StagedFile& f : fFiles)
+        if (HostError error = FlushStagedFile(f)) {
+            Discard();
+            return error;
+        }
     std::vector<Placed> placed;
     for (StagedFile& f : fFiles) {
         Placed p{&f, {}};

@@ -1,7 +1,8 @@
 // The files of one job appear together or not at all. A command that writes several files (one
 // per ink, say) into a folder a RIP watches must not leave part of a job there when it fails half
 // way, nor mix its files with another job's: each file is written to a temporary beside its
-// target, and only when the whole job succeeded are they renamed into place, one after the other.
+// target, and only when the whole job succeeded are they flushed to the disk (the disk starts on
+// each as it is staged) and renamed into place, one after the other.
 //
 // Only the files the user chose to replace (answers of the save dialog) are replaced; they are put
 // back when a later file of the job cannot be placed. Every other name must be free when its file

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -92,7 +93,15 @@ HostError MakeInOrder(size_t count, unsigned threads, size_t window, const Piece
     };
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(helper);
+    // A thread the system refuses (a process or memory limit) is done without: the calling thread
+    // makes whatever no helper takes, so the result is the same, only slower.
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(helper);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 
     // The calling thread uses each piece as soon as it is made, and makes pieces itself while
     // the next one to use is not ready.

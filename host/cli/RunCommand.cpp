@@ -203,7 +203,10 @@ int RunCommand(const CommandLine& cl)
             status = 2;
         }
     }
-    return FinishCommand(host, cl, status);
+    status = FinishCommand(host, cl, status);
+    // The process ends now: what the documents hold goes back to the system with it.
+    host.LeaveDocumentsToExit();
+    return status;
 }
 
 }  // namespace zvhost

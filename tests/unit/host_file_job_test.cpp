@@ -102,3 +102,27 @@ TEST(FileJob, ANameTakenMeanwhileUndoesTheWholeJob)
     EXPECT_EQ(FileContents(dir + "/2.eps"), "other job");
     EXPECT_EQ(FileContents(dir + "/replaced.eps"), "original");
 }
+
+TEST(FileJob, AFileSwappedBeforeItsFlushFailsTheJobBeforeAnyNameIsTaken)
+{
+    // The data of a job's files is flushed to the disk just before they take their names, found
+    // again by their temporaries' names: what stands there must still be the file the job wrote.
+    std::string dir = MakeTestFolder("zvjob");
+    Put(dir + "/replaced.eps", "original");
+    FileJob job;
+    job.AllowReplacing(dir + "/replaced.eps");
+    ASSERT_FALSE(job.Add(dir + "/replaced.eps", "new"));
+    ASSERT_FALSE(job.Add(dir + "/2.eps", "two"));
+    std::string temporary;
+    for (const std::string& name : FolderNames(dir))
+        if (name.rfind(".2.eps.zvtmp-", 0) == 0) temporary = dir + "/" + name;
+    ASSERT_FALSE(temporary.empty());
+    Put(dir + "/intruder", "not the job's");
+    ASSERT_EQ(rename((dir + "/intruder").c_str(), temporary.c_str()), 0);
+
+    HostError error = job.Commit();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error.message.rfind("cannot write " + dir + "/2.eps: ", 0), 0u) << error.message;
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"replaced.eps"}));
+    EXPECT_EQ(FileContents(dir + "/replaced.eps"), "original");
+}
