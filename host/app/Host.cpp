@@ -9,6 +9,7 @@
 #include "AICommandManager.h"
 #include "ZVCommandList.h"
 #include "app/Display.h"
+#include "model/ArtMemory.h"
 
 namespace zvhost {
 
@@ -482,6 +483,8 @@ bool Host::CloseDocument(Document* document)
     std::unique_ptr<Document> closing = std::move(*it);
     fDocuments.erase(it);
     if (fCurrent == document) fCurrent = fDocuments.empty() ? nullptr : fDocuments.back().get();
+    closing.reset();
+    ReleaseKeptArtMemory();
     return true;
 }
 

@@ -36,6 +36,7 @@ OrderedArtScope::~OrderedArtScope() { --tOrderedScopes; }
 
 void* AllocateArtMemory(size_t size) { return ::operator new(size); }
 void FreeArtMemory(void* memory, size_t) noexcept { ::operator delete(memory); }
+void ReleaseKeptArtMemory() noexcept {}
 
 #else
 
@@ -117,6 +118,24 @@ public:
         return true;
     }
 
+    // Gives the heap memory kept for the next copies back to the heap.
+    void ReleaseKept() noexcept
+    {
+        FreeCell* lists[kClasses + 1];
+        {
+            Guard guard(fLock);
+            std::copy(std::begin(fHeapFree), std::end(fHeapFree), lists);
+            std::fill(std::begin(fHeapFree), std::end(fHeapFree), nullptr);
+            fHeapFreeBytes = 0;
+        }
+        for (FreeCell* cell : lists)
+            while (cell) {
+                FreeCell* next = cell->next;
+                ::operator delete(cell);
+                cell = next;
+            }
+    }
+
 private:
     class Guard {
     public:
@@ -162,6 +181,8 @@ void FreeArtMemory(void* memory, size_t size) noexcept
     if (!memory) return;
     if (size == 0 || size > kLargest || !TheBlocks().Free(memory, size)) ::operator delete(memory);
 }
+
+void ReleaseKeptArtMemory() noexcept { TheBlocks().ReleaseKept(); }
 
 #endif
 

@@ -28,6 +28,9 @@ namespace zvhost {
 void* AllocateArtMemory(size_t size);
 // Gives back what AllocateArtMemory(size) returned.
 void FreeArtMemory(void* memory, size_t size) noexcept;
+// Gives the heap memory that freed copies left for the next copies back to the heap (when a
+// document closes: what a large drawing's copies kept is not held while others are edited).
+void ReleaseKeptArtMemory() noexcept;
 // False in a build where every object comes from the heap (under AddressSanitizer).
 bool ArtMemoryCarvesInOrder();
 
