@@ -2565,6 +2565,11 @@ std::unique_ptr<Document> ReadSvgDocument(const std::string& path, HostError& er
                           "cannot read " + path + ": " + std::strerror(why)};
         return nullptr;
     }
+    // The parser asks for a few KiB at a time: the file is read in larger pieces than stdio's
+    // own (a buffer of the caller's, which glibc needs for any other size; it outlives `f`).
+    constexpr size_t kReadPiece = 256 * 1024;
+    std::unique_ptr<char[]> readBuffer(new char[kReadPiece]);
+    std::setvbuf(f, readBuffer.get(), _IOFBF, kReadPiece);
     unsigned char magic[2] = {0, 0};
     const bool gzipped = std::fread(magic, 1, 2, f) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
     std::rewind(f);
