@@ -151,7 +151,9 @@ const char kProlog[] =
 // A large body is made in pieces on several threads: the measuring walk notes where each piece
 // starts (the walk's place and the graphics states there, which decide what a piece may leave
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
-// document and the spot colours found but changes nothing shared.
+// document and the spot colours found but changes nothing shared. Such a measuring walk leaves
+// the bounding box out and makes no outlines (it reads no segments): the pieces' bounds are
+// measured on the threads before the body is made (PiecedBounds).
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
     EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes)
@@ -196,7 +198,7 @@ public:
     }
 
     HostError error;  // the first failure that stops the writing
-    BoundsTracker bounds;
+    BoundsTracker bounds;  // the measuring walk's, unless it notes pieces
 
     // Ends the measuring walk: from here on the walk's text goes to `out`.
     void BeginWriting(ByteSink& out)
@@ -227,8 +229,8 @@ public:
     void PushClip(const Outline& clip, bool evenOdd) override
     {
         if (Measuring()) {
-            bounds.PushClip(clip);
             if (Pieced()) fMeasured.push_back(fMeasured.back());
+            else bounds.PushClip(clip);
         }
         fBody += "q\n";
         fStates.push_back(fStates.back());
@@ -244,8 +246,8 @@ public:
     void PopClip() override
     {
         if (Measuring()) {
-            bounds.PopClip();
-            if (Pieced() && fMeasured.size() > 1) fMeasured.pop_back();
+            if (!Pieced()) bounds.PopClip();
+            else if (fMeasured.size() > 1) fMeasured.pop_back();
         }
         fBody += "Q\n";
         if (fStates.size() > 1) fStates.pop_back();
@@ -255,7 +257,7 @@ public:
     void PaintPath(const ArtObject& art, const Outline& outline, const AIPathStyle& style,
                    const AIRealMatrix& m) override
     {
-        if (Measuring()) bounds.AddPath(outline, style, m);
+        if (Measuring() && !Pieced()) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
         const AIColor& fill = CheckPaint(style.fillPaint ? style.fill.color : kNoPaint, art);
         const AIColor& stroke = CheckPaint(style.strokePaint && style.stroke.width > 0 ? style.stroke.color : kNoPaint, art);
@@ -304,7 +306,7 @@ public:
 
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
-        if (Measuring()) bounds.AddBox(ImageBounds(image, m));
+        if (Measuring() && !Pieced()) bounds.AddBox(ImageBounds(image, m));
         if (error) return;
         ImagePixels pixels;
         error = LoadImagePixels(image, fDoc.path, pixels);
@@ -352,14 +354,13 @@ public:
 
     void Skip(const ArtObject& art, const std::string& why, const Box& box) override
     {
-        if (Measuring()) bounds.AddBox(box);
+        if (Measuring() && !Pieced()) bounds.AddBox(box);
         Note(DescribeArt(art) + " is not written: " + why);
     }
 
     // The comments, prolog and setup in front of the art, from what the measuring walk found.
-    std::string Header(const std::string& title)
+    std::string Header(const std::string& title, const Box& b)
     {
-        const Box& b = bounds.Bounds();
         std::string out;
         out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: zvhost (Zelvane host)\n";
         out += "%%Title: " + DscText(title, 200) + "\n";
@@ -769,6 +770,47 @@ HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceSh
     return sink.error;
 }
 
+bool HasNaN(const Box& b)
+{
+    return std::isnan(b.left) || std::isnan(b.bottom) || std::isnan(b.right) || std::isnan(b.top);
+}
+
+// The bounds of the body, measured a piece at a time on the threads and united in piece order.
+// A box grows only by strict comparisons, so each coordinate is the first extreme met in walk
+// order, whichever pieces the walk is cut into: the union is the one walk's box, down to the sign
+// of a zero. Not a number is the exception: it enters a box only as the first thing measured and
+// then stays, so a piece that starts with it would differ from the one walk, in which it comes
+// after what the pieces before measured. A piece meeting one has the whole body measured by one
+// walk instead.
+Box PiecedBounds(const Document& doc, const std::vector<PieceStart>& starts, size_t pieceShapes, unsigned threads)
+{
+    size_t pieces = starts.size() + 1;
+    std::vector<Box> boxes(pieces);
+    Box united;
+    bool nan = false;
+    // Only boxes wait to be used: every piece may be measured ahead.
+    HostError ignored = MakeInOrder(
+        pieces, threads, pieces,
+        [&](size_t piece, std::string&) {
+            PaintWalkOptions options;
+            options.printedOnly = true;
+            options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
+            if (piece < starts.size()) options.shapes = pieceShapes;
+            boxes[piece] = DocumentOutputBounds(doc, options);
+            return HostError{};
+        },
+        [&](size_t piece, std::string&) {
+            nan = nan || HasNaN(boxes[piece]);
+            united.Add(boxes[piece]);
+            return HostError{};
+        });
+    (void)ignored;  // measuring does not fail
+    if (!nan) return united;
+    PaintWalkOptions whole;
+    whole.printedOnly = true;
+    return DocumentOutputBounds(doc, whole);
+}
+
 HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
                            std::vector<std::string>* notes, const EpsThreading& threading)
 {
@@ -785,14 +827,23 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     PaintWalkOptions options;
     options.printedOnly = true;
     options.places = inPieces ? &sink : nullptr;
+    options.outlines = !inPieces;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
-    if (HostError error = out.Write(sink.Header(title))) return error;
     size_t pieces = sink.PieceStarts().size() + 1;
-    if (pieces * pieceShapes < leastShapes || pieces < 2) {
-        // Too small a document for threads to pay: one walk writes the body as it goes.
+    // Too small a document for threads to pay: one walk writes the body as it goes.
+    bool oneWalk = pieces * pieceShapes < leastShapes || pieces < 2;
+    Box bounds = sink.bounds.Bounds();
+    if (inPieces) {
+        PaintWalkOptions whole;
+        whole.printedOnly = true;
+        bounds = oneWalk ? DocumentOutputBounds(doc, whole) : PiecedBounds(doc, sink.PieceStarts(), pieceShapes, threads);
+    }
+    if (HostError error = out.Write(sink.Header(title, bounds))) return error;
+    if (oneWalk) {
         sink.BeginWriting(out);
         options.places = nullptr;
+        options.outlines = true;
         PaintDocument(doc, options, sink);
         return sink.EndWriting();
     }

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <string>
 
 #include "formats/EpsWriter.h"
@@ -235,6 +236,58 @@ TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
             ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", many, &notes, EpsThreading{pieceShapes, 0, threads}), "");
             EXPECT_EQ(many, one) << pieceShapes << " shapes a piece, " << threads << " threads";
             EXPECT_EQ(notes, oneNotes);
+        }
+    }
+}
+
+// The bounding box is measured a piece at a time. A piece starting inside clipping groups is cut
+// to their clips (paths far larger than a nested clip), and a piece whose first shape has a
+// coordinate that is not a number (which one walk passes over after what came before) is measured
+// again by one walk: pieces of a few shapes, and one more piece than the document has shapes.
+TEST(EpsPieces, BoundingBoxOfPiecesIsOneWalks)
+{
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    auto square = [](Document& doc, ArtObject* parent, double from, double to, bool clip) {
+        auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, kPlaceInsideOnTop, parent));
+        p->segments = std::vector<AIPathSegment>{Corner(from, from), Corner(to, from), Corner(to, to)};
+        p->closed = true;
+        AIPathStyle st = DefaultPathStyle();
+        st.fillPaint = !clip;
+        st.fill.color = GrayColor(0.5);
+        st.clip = clip;
+        p->style = st;
+    };
+    Document clipped;
+    {
+        Layer* layer = clipped.InsertLayer(nullptr, kPlaceAboveAll, "Layer");
+        auto* outer = static_cast<GroupArt*>(clipped.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+        auto* inner = static_cast<GroupArt*>(clipped.NewArt(kGroupArt, kPlaceInsideOnTop, outer));
+        outer->clipped = inner->clipped = true;
+        for (int k = 0; k < 6; ++k) square(clipped, inner, -500 - k, 500 + k, false);
+        square(clipped, inner, 20, 60, true);
+        square(clipped, outer, 0, 50, true);
+    }
+    Document nan;
+    {
+        Layer* layer = nan.InsertLayer(nullptr, kPlaceAboveAll, "Layer");
+        square(nan, layer->group, 0, 10, false);
+        square(nan, layer->group, 0, 10, false);
+        square(nan, layer->group, NAN, 10, false);
+        square(nan, layer->group, 300, 400, false);
+    }
+    struct Case {
+        const char* what;
+        const Document& doc;
+        const char* box;
+    } cases[] = {{"clipped", clipped, "%%BoundingBox: 0 0 50 50\n"}, {"not a number", nan, "%%BoundingBox: -2 -1 401 402\n"}};
+    for (const Case& c : cases) {
+        std::string one;
+        ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", one, nullptr, EpsThreading{1000, 0, 1}), "");
+        EXPECT_NE(one.find(c.box), std::string::npos) << c.what << "\n" << one.substr(0, 300);
+        for (size_t pieceShapes : {1, 2, 3, 100}) {
+            std::string many;
+            ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 2}), "");
+            EXPECT_EQ(many, one) << c.what << ", " << pieceShapes << " shapes a piece";
         }
     }
 }
