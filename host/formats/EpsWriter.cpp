@@ -151,13 +151,16 @@ const char kProlog[] =
 // A large body is made in pieces on several threads: the measuring walk notes where each piece
 // starts (the walk's place and the graphics states there, which decide what a piece may leave
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
-// document and the spot colours found but changes nothing shared. Such a measuring walk leaves
-// the bounding box out and makes no outlines (it reads no segments): the pieces' bounds are
-// measured on the threads before the body is made (PiecedBounds).
+// document and the spot colours found but changes nothing shared. With four threads or more the
+// measuring walk leaves the bounding box out and makes no outlines (it reads no segments): the
+// pieces' bounds are measured on the threads before the body is made (PiecedBounds). With fewer,
+// measuring them again on the threads would cost more than it takes off the walk.
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
-    EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes)
-        : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes)
+    // The measuring walk's sink; `measureBounds` false leaves the bounding box to be measured
+    // otherwise.
+    EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes, bool measureBounds)
+        : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes), fMeasureBounds(measureBounds)
     {
         fStates.emplace_back();
         fMeasured.emplace_back();
@@ -198,7 +201,7 @@ public:
     }
 
     HostError error;  // the first failure that stops the writing
-    BoundsTracker bounds;  // the measuring walk's, unless it notes pieces
+    BoundsTracker bounds;  // the measuring walk's, when it measures them
 
     // Ends the measuring walk: from here on the walk's text goes to `out`.
     void BeginWriting(ByteSink& out)
@@ -229,8 +232,8 @@ public:
     void PushClip(const Outline& clip, bool evenOdd) override
     {
         if (Measuring()) {
+            if (fMeasureBounds) bounds.PushClip(clip);
             if (Pieced()) fMeasured.push_back(fMeasured.back());
-            else bounds.PushClip(clip);
         }
         fBody += "q\n";
         fStates.push_back(fStates.back());
@@ -246,8 +249,8 @@ public:
     void PopClip() override
     {
         if (Measuring()) {
-            if (!Pieced()) bounds.PopClip();
-            else if (fMeasured.size() > 1) fMeasured.pop_back();
+            if (fMeasureBounds) bounds.PopClip();
+            if (Pieced() && fMeasured.size() > 1) fMeasured.pop_back();
         }
         fBody += "Q\n";
         if (fStates.size() > 1) fStates.pop_back();
@@ -257,7 +260,7 @@ public:
     void PaintPath(const ArtObject& art, const Outline& outline, const AIPathStyle& style,
                    const AIRealMatrix& m) override
     {
-        if (Measuring() && !Pieced()) bounds.AddPath(outline, style, m);
+        if (Measuring() && fMeasureBounds) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
         const AIColor& fill = CheckPaint(style.fillPaint ? style.fill.color : kNoPaint, art);
         const AIColor& stroke = CheckPaint(style.strokePaint && style.stroke.width > 0 ? style.stroke.color : kNoPaint, art);
@@ -306,7 +309,7 @@ public:
 
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
-        if (Measuring() && !Pieced()) bounds.AddBox(ImageBounds(image, m));
+        if (Measuring() && fMeasureBounds) bounds.AddBox(ImageBounds(image, m));
         if (error) return;
         ImagePixels pixels;
         error = LoadImagePixels(image, fDoc.path, pixels);
@@ -354,7 +357,7 @@ public:
 
     void Skip(const ArtObject& art, const std::string& why, const Box& box) override
     {
-        if (Measuring() && !Pieced()) bounds.AddBox(box);
+        if (Measuring() && fMeasureBounds) bounds.AddBox(box);
         Note(DescribeArt(art) + " is not written: " + why);
     }
 
@@ -743,6 +746,7 @@ private:
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
     size_t fPieceShapes = SIZE_MAX;           // measuring: the shapes in a piece of the body
+    bool fMeasureBounds = false;              // measuring: the walk measures the bounding box
     std::vector<MeasuredGState> fMeasured;    // measuring: the graphics states
     std::vector<PieceStart> fPieceStarts;
     std::vector<const CustomColor*> fSpots;  // in order of first use
@@ -823,18 +827,19 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     // art, and is then just written by one walk).
     size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
-    EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
+    bool boundsInPieces = inPieces && threads >= 4;
+    EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX, !boundsInPieces);
     PaintWalkOptions options;
     options.printedOnly = true;
     options.places = inPieces ? &sink : nullptr;
-    options.outlines = !inPieces;
+    options.outlines = !boundsInPieces;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
     size_t pieces = sink.PieceStarts().size() + 1;
     // Too small a document for threads to pay: one walk writes the body as it goes.
     bool oneWalk = pieces * pieceShapes < leastShapes || pieces < 2;
     Box bounds = sink.bounds.Bounds();
-    if (inPieces) {
+    if (boundsInPieces) {
         PaintWalkOptions whole;
         whole.printedOnly = true;
         bounds = oneWalk ? DocumentOutputBounds(doc, whole) : PiecedBounds(doc, sink.PieceStarts(), pieceShapes, threads);

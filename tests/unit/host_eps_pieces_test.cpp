@@ -286,7 +286,7 @@ TEST(EpsPieces, BoundingBoxOfPiecesIsOneWalks)
         EXPECT_NE(one.find(c.box), std::string::npos) << c.what << "\n" << one.substr(0, 300);
         for (size_t pieceShapes : {1, 2, 3, 100}) {
             std::string many;
-            ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 2}), "");
+            ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 4}), "");
             EXPECT_EQ(many, one) << c.what << ", " << pieceShapes << " shapes a piece";
         }
     }
