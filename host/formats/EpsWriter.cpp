@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -17,6 +19,7 @@
 #include "formats/NumberText.h"
 #include "formats/PaintColors.h"
 #include "formats/PaintWalk.h"
+#include "formats/PieceBounds.h"
 
 namespace zvhost {
 
@@ -153,17 +156,25 @@ const char kProlog[] =
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
 // document and the spot colours found but changes nothing shared. With four threads or more the
 // measuring walk leaves the bounding box out and makes no outlines (it reads no segments): the
-// pieces' bounds are measured on the threads before the body is made (PiecedBounds). With fewer,
+// pieces' bounds are measured on the threads as the walk finds where they start (PieceBounds). With fewer,
 // measuring them again on the threads would cost more than it takes off the walk.
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
-    // The measuring walk's sink; `measureBounds` false leaves the bounding box to be measured
-    // otherwise.
-    EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes, bool measureBounds)
-        : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes), fMeasureBounds(measureBounds)
+    // The measuring walk's sink.
+    EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes)
+        : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes)
     {
         fStates.emplace_back();
         fMeasured.emplace_back();
+    }
+
+    // Before the measuring walk: the bounding box is measured by `pieceBounds` instead, each piece
+    // as soon as its start is noted (the first one now).
+    void MeasureBoundsIn(PieceBounds& pieceBounds)
+    {
+        fMeasureBounds = false;
+        fPieceBounds = &pieceBounds;
+        pieceBounds.Add(nullptr);
     }
 
     // A sink that makes the piece of the body starting at `start` (the first piece when null),
@@ -190,7 +201,7 @@ public:
     }
 
     // The pieces after the first, in order: where they start.
-    const std::vector<PieceStart>& PieceStarts() const { return fPieceStarts; }
+    const std::deque<PieceStart>& PieceStarts() const { return fPieceStarts; }
     // The text made (kCollecting).
     std::string& Text() { return fBody; }
 
@@ -198,6 +209,7 @@ public:
     {
         if (shape == 0 || shape % fPieceShapes != 0) return;
         fPieceStarts.push_back(PieceStart{place, fMeasured});
+        if (fPieceBounds) fPieceBounds->Add(&fPieceStarts.back().place);
     }
 
     HostError error;  // the first failure that stops the writing
@@ -746,9 +758,10 @@ private:
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
     size_t fPieceShapes = SIZE_MAX;           // measuring: the shapes in a piece of the body
-    bool fMeasureBounds = false;              // measuring: the walk measures the bounding box
+    bool fMeasureBounds = true;               // measuring: the walk measures the bounding box
     std::vector<MeasuredGState> fMeasured;    // measuring: the graphics states
-    std::vector<PieceStart> fPieceStarts;
+    std::deque<PieceStart> fPieceStarts;  // a deque: what PieceBounds is given stays where it is
+    PieceBounds* fPieceBounds = nullptr;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
     std::unordered_map<const CustomColor*, int> fSpotOfObject;
@@ -763,7 +776,7 @@ constexpr unsigned kMaxEpsThreads = 8;
 HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceShapes, size_t piece,
                     std::string& text)
 {
-    const std::vector<PieceStart>& starts = measured.PieceStarts();
+    const std::deque<PieceStart>& starts = measured.PieceStarts();
     EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1], std::move(text));
     PaintWalkOptions options;
     options.printedOnly = true;
@@ -772,47 +785,6 @@ HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceSh
     PaintDocument(doc, options, sink);
     text = std::move(sink.Text());
     return sink.error;
-}
-
-bool HasNaN(const Box& b)
-{
-    return std::isnan(b.left) || std::isnan(b.bottom) || std::isnan(b.right) || std::isnan(b.top);
-}
-
-// The bounds of the body, measured a piece at a time on the threads and united in piece order.
-// A box grows only by strict comparisons, so each coordinate is the first extreme met in walk
-// order, whichever pieces the walk is cut into: the union is the one walk's box, down to the sign
-// of a zero. Not a number is the exception: it enters a box only as the first thing measured and
-// then stays, so a piece that starts with it would differ from the one walk, in which it comes
-// after what the pieces before measured. A piece meeting one has the whole body measured by one
-// walk instead.
-Box PiecedBounds(const Document& doc, const std::vector<PieceStart>& starts, size_t pieceShapes, unsigned threads)
-{
-    size_t pieces = starts.size() + 1;
-    std::vector<Box> boxes(pieces);
-    Box united;
-    bool nan = false;
-    // Only boxes wait to be used: every piece may be measured ahead.
-    HostError ignored = MakeInOrder(
-        pieces, threads, pieces,
-        [&](size_t piece, std::string&) {
-            PaintWalkOptions options;
-            options.printedOnly = true;
-            options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
-            if (piece < starts.size()) options.shapes = pieceShapes;
-            boxes[piece] = DocumentOutputBounds(doc, options);
-            return HostError{};
-        },
-        [&](size_t piece, std::string&) {
-            nan = nan || HasNaN(boxes[piece]);
-            united.Add(boxes[piece]);
-            return HostError{};
-        });
-    (void)ignored;  // measuring does not fail
-    if (!nan) return united;
-    PaintWalkOptions whole;
-    whole.printedOnly = true;
-    return DocumentOutputBounds(doc, whole);
 }
 
 HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
@@ -828,7 +800,14 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
     bool boundsInPieces = inPieces && threads >= 4;
-    EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX, !boundsInPieces);
+    EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
+    // The calling thread walks; the others measure the pieces behind it. Declared after the sink,
+    // whose piece starts they read: on a failure the helpers are stopped before those go.
+    std::unique_ptr<PieceBounds> pieceBounds;
+    if (boundsInPieces) {
+        pieceBounds = std::make_unique<PieceBounds>(doc, pieceShapes, threads - 1);
+        sink.MeasureBoundsIn(*pieceBounds);
+    }
     PaintWalkOptions options;
     options.printedOnly = true;
     options.places = inPieces ? &sink : nullptr;
@@ -838,12 +817,7 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     size_t pieces = sink.PieceStarts().size() + 1;
     // Too small a document for threads to pay: one walk writes the body as it goes.
     bool oneWalk = pieces * pieceShapes < leastShapes || pieces < 2;
-    Box bounds = sink.bounds.Bounds();
-    if (boundsInPieces) {
-        PaintWalkOptions whole;
-        whole.printedOnly = true;
-        bounds = oneWalk ? DocumentOutputBounds(doc, whole) : PiecedBounds(doc, sink.PieceStarts(), pieceShapes, threads);
-    }
+    Box bounds = pieceBounds ? pieceBounds->Result() : sink.bounds.Bounds();
     if (HostError error = out.Write(sink.Header(title, bounds))) return error;
     if (oneWalk) {
         sink.BeginWriting(out);
