@@ -84,8 +84,8 @@ struct PaintWalkOptions {
     size_t shapes = SIZE_MAX;              // stop before painting this many shapes
     // False for a walk that looks at what shapes are painted with but not where: a path or
     // compound path then reaches PaintPath with an outline that is empty exactly when its own is
-    // and otherwise only its first point, so its segments are not read (text and clip paths keep
-    // their outlines).
+    // and otherwise a single point at the origin, so its segments are not read (text and clip
+    // paths keep their outlines).
     bool outlines = true;
 };
 

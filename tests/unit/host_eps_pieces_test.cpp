@@ -84,9 +84,9 @@ struct Drawing {
 
     Drawing()
     {
-        CustomColor* spots[3];
-        const char* names[] = {"Clear", "RawWhite", "CutContour"};
-        for (int i = 0; i < 3; ++i) {
+        CustomColor* spots[4];
+        const char* names[] = {"Clear", "RawWhite", "CutContour", "Unseen"};
+        for (int i = 0; i < 4; ++i) {
             AICustomColor def{};
             def.kind = kCustomFourColor;
             def.f = {0.1 * i, 0.5, 0.2, 0};
@@ -134,7 +134,17 @@ struct Drawing {
                 if (group->clipped) Clip(group, 10 + g);
                 if (g == 1) Text(group, palette[2]);
                 if (g == 3) Image(group, RedPng(n % 2 == 0));
-                if (g == 4) Compound(group, palette[4]);
+                if (g == 4) {
+                    Compound(group, palette[4]);
+                    // Shapes that paint nothing, in a colour nothing else uses: a compound path
+                    // whose one member is hidden, a path without segments.
+                    AIPathStyle st = DefaultPathStyle();
+                    st.fillPaint = true;
+                    st.fill.color = Spot(spots[3], 0.5);
+                    ArtObject* compound = doc.NewArt(kCompoundPathArt, kPlaceInsideOnTop, group);
+                    Rect(compound, 5, st)->attributes |= kArtHidden;
+                    Rect(group, 6, st)->segments = std::vector<AIPathSegment>{};
+                }
                 if (g == 5) {
                     auto instance = std::make_unique<SymbolArt>();
                     instance->symbol = symbol;
@@ -229,6 +239,7 @@ TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
     for (const char* what : {"q\n", "true O\n", "false O\n", " S0\n", " S1\n", " d\n", " w\n", "/ShadingType 2",
                              "/DeviceN", "/ImageType 3", " cm\n", "q F Q\n"})
         EXPECT_NE(one.find(what), std::string::npos) << what;
+    EXPECT_EQ(one.find("Unseen"), std::string::npos);
     for (size_t pieceShapes : {1, 2, 3, 7}) {
         for (unsigned threads : {2u, 4u}) {
             std::string many;
