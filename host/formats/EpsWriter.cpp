@@ -154,10 +154,9 @@ const char kProlog[] =
 // A large body is made in pieces on several threads: the measuring walk notes where each piece
 // starts (the walk's place and the graphics states there, which decide what a piece may leave
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
-// document and the spot colours found but changes nothing shared. With four threads or more the
-// measuring walk leaves the bounding box out and makes no outlines (it reads no segments): the
-// pieces' bounds are measured on the threads as the walk finds where they start (PieceBounds). With fewer,
-// measuring them again on the threads would cost more than it takes off the walk.
+// document and the spot colours found but changes nothing shared. That measuring walk leaves the
+// bounding box out and makes no outlines (it reads no segments): the pieces' bounds are measured
+// on the other threads as the walk finds where they start (PieceBounds).
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
     // The measuring walk's sink.
@@ -799,19 +798,18 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     // art, and is then just written by one walk).
     size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
-    bool boundsInPieces = inPieces && threads >= 4;
     EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
     // The calling thread walks; the others measure the pieces behind it. Declared after the sink,
     // whose piece starts they read: on a failure the helpers are stopped before those go.
     std::unique_ptr<PieceBounds> pieceBounds;
-    if (boundsInPieces) {
+    if (inPieces) {
         pieceBounds = std::make_unique<PieceBounds>(doc, pieceShapes, threads - 1);
         sink.MeasureBoundsIn(*pieceBounds);
     }
     PaintWalkOptions options;
     options.printedOnly = true;
     options.places = inPieces ? &sink : nullptr;
-    options.outlines = !boundsInPieces;
+    options.outlines = !inPieces;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
     size_t pieces = sink.PieceStarts().size() + 1;
