@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -17,6 +19,7 @@
 #include "formats/NumberText.h"
 #include "formats/PaintColors.h"
 #include "formats/PaintWalk.h"
+#include "formats/PieceBounds.h"
 
 namespace zvhost {
 
@@ -151,14 +154,26 @@ const char kProlog[] =
 // A large body is made in pieces on several threads: the measuring walk notes where each piece
 // starts (the walk's place and the graphics states there, which decide what a piece may leave
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
-// document and the spot colours found but changes nothing shared.
+// document and the spot colours found but changes nothing shared. That measuring walk leaves the
+// bounding box out and makes no outlines (it reads no segments): the pieces' bounds are measured
+// on the other threads as the walk finds where they start (PieceBounds).
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
+    // The measuring walk's sink.
     EpsSink(const Document& doc, std::vector<std::string>* notes, size_t pieceShapes)
         : fDoc(doc), fNotes(notes), fPieceShapes(pieceShapes)
     {
         fStates.emplace_back();
         fMeasured.emplace_back();
+    }
+
+    // Before the measuring walk: the bounding box is measured by `pieceBounds` instead, each piece
+    // as soon as its start is noted (the first one now).
+    void MeasureBoundsIn(PieceBounds& pieceBounds)
+    {
+        fMeasureBounds = false;
+        fPieceBounds = &pieceBounds;
+        pieceBounds.Add(nullptr);
     }
 
     // A sink that makes the piece of the body starting at `start` (the first piece when null),
@@ -185,7 +200,7 @@ public:
     }
 
     // The pieces after the first, in order: where they start.
-    const std::vector<PieceStart>& PieceStarts() const { return fPieceStarts; }
+    const std::deque<PieceStart>& PieceStarts() const { return fPieceStarts; }
     // The text made (kCollecting).
     std::string& Text() { return fBody; }
 
@@ -193,10 +208,11 @@ public:
     {
         if (shape == 0 || shape % fPieceShapes != 0) return;
         fPieceStarts.push_back(PieceStart{place, fMeasured});
+        if (fPieceBounds) fPieceBounds->Add(&fPieceStarts.back().place);
     }
 
     HostError error;  // the first failure that stops the writing
-    BoundsTracker bounds;
+    BoundsTracker bounds;  // the measuring walk's, when it measures them
 
     // Ends the measuring walk: from here on the walk's text goes to `out`.
     void BeginWriting(ByteSink& out)
@@ -227,7 +243,7 @@ public:
     void PushClip(const Outline& clip, bool evenOdd) override
     {
         if (Measuring()) {
-            bounds.PushClip(clip);
+            if (fMeasureBounds) bounds.PushClip(clip);
             if (Pieced()) fMeasured.push_back(fMeasured.back());
         }
         fBody += "q\n";
@@ -244,7 +260,7 @@ public:
     void PopClip() override
     {
         if (Measuring()) {
-            bounds.PopClip();
+            if (fMeasureBounds) bounds.PopClip();
             if (Pieced() && fMeasured.size() > 1) fMeasured.pop_back();
         }
         fBody += "Q\n";
@@ -255,7 +271,7 @@ public:
     void PaintPath(const ArtObject& art, const Outline& outline, const AIPathStyle& style,
                    const AIRealMatrix& m) override
     {
-        if (Measuring()) bounds.AddPath(outline, style, m);
+        if (Measuring() && fMeasureBounds) bounds.AddPath(outline, style, m);
         if (outline.Empty()) return;
         const AIColor& fill = CheckPaint(style.fillPaint ? style.fill.color : kNoPaint, art);
         const AIColor& stroke = CheckPaint(style.strokePaint && style.stroke.width > 0 ? style.stroke.color : kNoPaint, art);
@@ -304,7 +320,7 @@ public:
 
     void PaintImage(const ImageArt& image, const AIRealMatrix& m) override
     {
-        if (Measuring()) bounds.AddBox(ImageBounds(image, m));
+        if (Measuring() && fMeasureBounds) bounds.AddBox(ImageBounds(image, m));
         if (error) return;
         ImagePixels pixels;
         error = LoadImagePixels(image, fDoc.path, pixels);
@@ -352,14 +368,13 @@ public:
 
     void Skip(const ArtObject& art, const std::string& why, const Box& box) override
     {
-        if (Measuring()) bounds.AddBox(box);
+        if (Measuring() && fMeasureBounds) bounds.AddBox(box);
         Note(DescribeArt(art) + " is not written: " + why);
     }
 
     // The comments, prolog and setup in front of the art, from what the measuring walk found.
-    std::string Header(const std::string& title)
+    std::string Header(const std::string& title, const Box& b)
     {
-        const Box& b = bounds.Bounds();
         std::string out;
         out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: zvhost (Zelvane host)\n";
         out += "%%Title: " + DscText(title, 200) + "\n";
@@ -742,8 +757,10 @@ private:
     std::string fBody;         // text not yet handed to the output
     std::vector<GState> fStates;
     size_t fPieceShapes = SIZE_MAX;           // measuring: the shapes in a piece of the body
+    bool fMeasureBounds = true;               // measuring: the walk measures the bounding box
     std::vector<MeasuredGState> fMeasured;    // measuring: the graphics states
-    std::vector<PieceStart> fPieceStarts;
+    std::deque<PieceStart> fPieceStarts;  // a deque: what PieceBounds is given stays where it is
+    PieceBounds* fPieceBounds = nullptr;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
     std::unordered_map<const CustomColor*, int> fSpotOfObject;
@@ -758,7 +775,7 @@ constexpr unsigned kMaxEpsThreads = 8;
 HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceShapes, size_t piece,
                     std::string& text)
 {
-    const std::vector<PieceStart>& starts = measured.PieceStarts();
+    const std::deque<PieceStart>& starts = measured.PieceStarts();
     EpsSink sink(measured, piece == 0 ? nullptr : &starts[piece - 1], std::move(text));
     PaintWalkOptions options;
     options.printedOnly = true;
@@ -782,17 +799,28 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
     EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
+    // The calling thread walks; the others measure the pieces behind it. Declared after the sink,
+    // whose piece starts they read: on a failure the helpers are stopped before those go.
+    std::unique_ptr<PieceBounds> pieceBounds;
+    if (inPieces) {
+        pieceBounds = std::make_unique<PieceBounds>(doc, pieceShapes, threads - 1);
+        sink.MeasureBoundsIn(*pieceBounds);
+    }
     PaintWalkOptions options;
     options.printedOnly = true;
     options.places = inPieces ? &sink : nullptr;
+    options.outlines = !inPieces;
     PaintDocument(doc, options, sink);
     if (sink.error) return sink.error;
-    if (HostError error = out.Write(sink.Header(title))) return error;
     size_t pieces = sink.PieceStarts().size() + 1;
-    if (pieces * pieceShapes < leastShapes || pieces < 2) {
-        // Too small a document for threads to pay: one walk writes the body as it goes.
+    // Too small a document for threads to pay: one walk writes the body as it goes.
+    bool oneWalk = pieces * pieceShapes < leastShapes || pieces < 2;
+    Box bounds = pieceBounds ? pieceBounds->Result() : sink.bounds.Bounds();
+    if (HostError error = out.Write(sink.Header(title, bounds))) return error;
+    if (oneWalk) {
         sink.BeginWriting(out);
         options.places = nullptr;
+        options.outlines = true;
         PaintDocument(doc, options, sink);
         return sink.EndWriting();
     }

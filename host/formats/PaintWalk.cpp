@@ -36,14 +36,16 @@ const PathArt* FirstMember(const ArtObject& compound)
 }
 
 // While a group's child is painted: the memory of the child after the next one, and the segments
-// and style record of the next one (whose links arrived while the child before was painted).
-[[gnu::always_inline]] inline void PrefetchAhead(const ArtObject* next)
+// (only their list's header when outlines are not made) and style record of the next one (whose
+// links arrived while the child before was painted).
+[[gnu::always_inline]] inline void PrefetchAhead(const ArtObject* next, bool outlines)
 {
     if (!next) return;
     if (const ArtObject* after = next->prev) PrefetchBytes(after, sizeof(PathArt));
     if (next->type == kPathArt) {
         const PathArt& p = static_cast<const PathArt&>(*next);
-        if (!p.segments.empty()) PrefetchBytes(p.segments.data(), p.segments.size() * sizeof(AIPathSegment));
+        if (!outlines) p.segments.PrefetchHeader();
+        else if (!p.segments.empty()) PrefetchBytes(p.segments.data(), p.segments.size() * sizeof(AIPathSegment));
         PrefetchStyle(&p.style.get());
     } else if (next->type == kGroupArt && next->lastChild) {
         PrefetchBytes(next->lastChild, sizeof(PathArt));  // the first of its children painted
@@ -101,14 +103,40 @@ bool ShapeOutline(const ArtObject& art, const AIRealMatrix& m, Outline& out, con
     return true;
 }
 
+// What stands for a path's or compound path's outline in a walk that makes none (see
+// PaintWalkOptions::outlines): a single point at the origin when the outline would not be empty.
+// False for other art, and for a compound path without members.
+bool ShapeStandIn(const ArtObject& art, Outline& out, const AIPathStyle*& style)
+{
+    bool drawn = false;
+    if (art.type == kPathArt) {
+        const PathArt& p = static_cast<const PathArt&>(art);
+        style = &p.style.get();
+        PrefetchStyle(style);
+        drawn = !p.segments.empty();
+    } else if (art.type == kCompoundPathArt) {
+        const PathArt* first = FirstMember(art);
+        if (!first) return false;
+        style = &first->style.get();
+        PrefetchStyle(style);
+        for (const ArtObject* c = art.firstChild; c && !drawn; c = c->next)
+            drawn = c->type == kPathArt && !(c->attributes & kArtHidden) && !static_cast<const PathArt*>(c)->segments.empty();
+    } else {
+        return false;
+    }
+    if (drawn) out.MoveTo(AIRealPoint{0, 0});
+    return true;
+}
+
 // How deep groups, symbol instances and plug-in art may nest in a walk: far more than any drawing
 // needs, and little enough of the stack that no document can exhaust it.
 constexpr int kMaxPaintDepth = 1000;
 
 class Walker {
 public:
-    explicit Walker(PaintSink& sink, PaintPlaceListener* places = nullptr, size_t stopAt = SIZE_MAX)
-        : fSink(sink), fPlaces(places), fStopAt(stopAt)
+    explicit Walker(PaintSink& sink, PaintPlaceListener* places = nullptr, size_t stopAt = SIZE_MAX,
+                    bool outlines = true)
+        : fSink(sink), fPlaces(places), fStopAt(stopAt), fOutlines(outlines)
     {
     }
 
@@ -156,7 +184,10 @@ public:
             outline.pts.clear();
             const AIPathStyle* style = nullptr;
             std::string error;
-            if (!ShapeOutline(art, m, outline, style, fTextStyle, error)) break;  // an empty compound path
+            bool made = !fOutlines && (art.type == kPathArt || art.type == kCompoundPathArt)
+                            ? ShapeStandIn(art, outline, style)
+                            : ShapeOutline(art, m, outline, style, fTextStyle, error);
+            if (!made) break;  // an empty compound path
             if (!error.empty()) {
                 fSink.Skip(art, error, Box());
                 break;
@@ -231,7 +262,7 @@ public:
                 f.child = c;
                 f.clipped = clipped;
             }
-            PrefetchAhead(c->prev);
+            PrefetchAhead(c->prev, fOutlines);
             if (c == start) {
                 start = nullptr;
                 if (k + 1 < from->frames.size()) {
@@ -283,6 +314,7 @@ private:
     size_t fStopAt;
     size_t fShapes = 0;
     bool fStopped = false;
+    bool fOutlines;
     int fDepth = 0;
     Outline fShape;          // the outline of the shape being painted
     AIPathStyle fTextStyle;  // the style of the text being painted
@@ -329,7 +361,7 @@ std::string DescribeArt(const ArtObject& art)
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink)
 {
     const std::vector<Layer*>& layers = doc.Layers();
-    Walker walker(sink, options.places, options.shapes);
+    Walker walker(sink, options.places, options.shapes, options.outlines);
     const PaintPlace* from = options.from && !options.from->frames.empty() ? options.from : nullptr;
     for (size_t i = from ? from->layer + 1 : layers.size(); i-- > 0 && !walker.Stopped();) {
         const Layer& layer = *layers[i];
@@ -434,6 +466,27 @@ void BoundsTracker::PopClip()
     if (!fClips.empty()) fClips.pop_back();
 }
 
+void BoundsTracker::EnterAt(const PaintPlace& place)
+{
+    for (const PaintPlace::Frame& frame : place.frames) {
+        if (!frame.clipped) continue;
+        // The clip path the walk pushed for this group (Walker::Group), measured as PushClip
+        // measures it.
+        const ArtObject* clip = nullptr;
+        for (const ArtObject* c = frame.group->firstChild; c && !clip; c = c->next)
+            if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
+        if (!clip) continue;
+        Outline outline;
+        const AIPathStyle* style = nullptr;
+        AIPathStyle textStyle{};
+        std::string error;
+        ShapeOutline(*clip, frame.m, outline, style, textStyle, error);
+        Box b = OutlineBounds(outline);
+        if (!fClips.empty()) b = b.Intersect(fClips.back());
+        fClips.push_back(b);
+    }
+}
+
 Box ImageBounds(const ImageArt& image, const AIRealMatrix& m)
 {
     Box box;
@@ -493,6 +546,7 @@ Box ArtOutputBounds(const ArtObject& art)
 Box DocumentOutputBounds(const Document& doc, const PaintWalkOptions& options)
 {
     BoundsSink sink;
+    if (options.from) sink.tracker.EnterAt(*options.from);
     PaintDocument(doc, options, sink);
     return sink.tracker.Bounds();
 }

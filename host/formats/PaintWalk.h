@@ -82,6 +82,11 @@ struct PaintWalkOptions {
     PaintPlaceListener* places = nullptr;  // told where each shape lies
     const PaintPlace* from = nullptr;      // start here (a place a listener was told of)
     size_t shapes = SIZE_MAX;              // stop before painting this many shapes
+    // False for a walk that looks at what shapes are painted with but not where: a path or
+    // compound path then reaches PaintPath with an outline that is empty exactly when its own is
+    // and otherwise a single point at the origin, so its segments are not read (text and clip
+    // paths keep their outlines).
+    bool outlines = true;
 };
 
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink);
@@ -101,6 +106,9 @@ public:
     void AddBox(const Box& box);
     void PushClip(const Outline& clip);
     void PopClip();
+    // Starts measuring a walk resumed at `place`: inside the clips of the clipping groups around
+    // it, which the walk up to the place pushed (and measured).
+    void EnterAt(const PaintPlace& place);
     const Box& Bounds() const { return fBounds; }
 
 private:
@@ -118,7 +126,8 @@ Box PaintedOutlineBounds(const Outline& outline, const AIPathStyle& style, doubl
 // symbols through their matrix, plug-in art through its result; hidden art inside it skipped).
 // Empty when nothing is drawn.
 Box ArtOutputBounds(const ArtObject& art);
-// The bounds of everything PaintDocument paints with these options.
+// The bounds of everything PaintDocument paints with these options (a walk started at a place
+// measured inside the clips around it).
 Box DocumentOutputBounds(const Document& doc, const PaintWalkOptions& options);
 
 // The corners of an image's rectangle mapped through `m`, as a box.

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <string>
 
 #include "formats/EpsWriter.h"
@@ -83,9 +84,9 @@ struct Drawing {
 
     Drawing()
     {
-        CustomColor* spots[3];
-        const char* names[] = {"Clear", "RawWhite", "CutContour"};
-        for (int i = 0; i < 3; ++i) {
+        CustomColor* spots[4];
+        const char* names[] = {"Clear", "RawWhite", "CutContour", "Unseen"};
+        for (int i = 0; i < 4; ++i) {
             AICustomColor def{};
             def.kind = kCustomFourColor;
             def.f = {0.1 * i, 0.5, 0.2, 0};
@@ -133,7 +134,17 @@ struct Drawing {
                 if (group->clipped) Clip(group, 10 + g);
                 if (g == 1) Text(group, palette[2]);
                 if (g == 3) Image(group, RedPng(n % 2 == 0));
-                if (g == 4) Compound(group, palette[4]);
+                if (g == 4) {
+                    Compound(group, palette[4]);
+                    // Shapes that paint nothing, in a colour nothing else uses: a compound path
+                    // whose one member is hidden, a path without segments.
+                    AIPathStyle st = DefaultPathStyle();
+                    st.fillPaint = true;
+                    st.fill.color = Spot(spots[3], 0.5);
+                    ArtObject* compound = doc.NewArt(kCompoundPathArt, kPlaceInsideOnTop, group);
+                    Rect(compound, 5, st)->attributes |= kArtHidden;
+                    Rect(group, 6, st)->segments = std::vector<AIPathSegment>{};
+                }
                 if (g == 5) {
                     auto instance = std::make_unique<SymbolArt>();
                     instance->symbol = symbol;
@@ -228,6 +239,7 @@ TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
     for (const char* what : {"q\n", "true O\n", "false O\n", " S0\n", " S1\n", " d\n", " w\n", "/ShadingType 2",
                              "/DeviceN", "/ImageType 3", " cm\n", "q F Q\n"})
         EXPECT_NE(one.find(what), std::string::npos) << what;
+    EXPECT_EQ(one.find("Unseen"), std::string::npos);
     for (size_t pieceShapes : {1, 2, 3, 7}) {
         for (unsigned threads : {2u, 4u}) {
             std::string many;
@@ -235,6 +247,58 @@ TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
             ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", many, &notes, EpsThreading{pieceShapes, 0, threads}), "");
             EXPECT_EQ(many, one) << pieceShapes << " shapes a piece, " << threads << " threads";
             EXPECT_EQ(notes, oneNotes);
+        }
+    }
+}
+
+// The bounding box is measured a piece at a time. A piece starting inside clipping groups is cut
+// to their clips (paths far larger than a nested clip), and a piece whose first shape has a
+// coordinate that is not a number (which one walk passes over after what came before) is measured
+// again by one walk: pieces of a few shapes, and one more piece than the document has shapes.
+TEST(EpsPieces, BoundingBoxOfPiecesIsOneWalks)
+{
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    auto square = [](Document& doc, ArtObject* parent, double from, double to, bool clip) {
+        auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, kPlaceInsideOnTop, parent));
+        p->segments = std::vector<AIPathSegment>{Corner(from, from), Corner(to, from), Corner(to, to)};
+        p->closed = true;
+        AIPathStyle st = DefaultPathStyle();
+        st.fillPaint = !clip;
+        st.fill.color = GrayColor(0.5);
+        st.clip = clip;
+        p->style = st;
+    };
+    Document clipped;
+    {
+        Layer* layer = clipped.InsertLayer(nullptr, kPlaceAboveAll, "Layer");
+        auto* outer = static_cast<GroupArt*>(clipped.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+        auto* inner = static_cast<GroupArt*>(clipped.NewArt(kGroupArt, kPlaceInsideOnTop, outer));
+        outer->clipped = inner->clipped = true;
+        for (int k = 0; k < 6; ++k) square(clipped, inner, -500 - k, 500 + k, false);
+        square(clipped, inner, 20, 60, true);
+        square(clipped, outer, 0, 50, true);
+    }
+    Document nan;
+    {
+        Layer* layer = nan.InsertLayer(nullptr, kPlaceAboveAll, "Layer");
+        square(nan, layer->group, 0, 10, false);
+        square(nan, layer->group, 0, 10, false);
+        square(nan, layer->group, NAN, 10, false);
+        square(nan, layer->group, 300, 400, false);
+    }
+    struct Case {
+        const char* what;
+        const Document& doc;
+        const char* box;
+    } cases[] = {{"clipped", clipped, "%%BoundingBox: 0 0 50 50\n"}, {"not a number", nan, "%%BoundingBox: -2 -1 401 402\n"}};
+    for (const Case& c : cases) {
+        std::string one;
+        ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", one, nullptr, EpsThreading{1000, 0, 1}), "");
+        EXPECT_NE(one.find(c.box), std::string::npos) << c.what << "\n" << one.substr(0, 300);
+        for (size_t pieceShapes : {1, 2, 3, 100}) {
+            std::string many;
+            ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 4}), "");
+            EXPECT_EQ(many, one) << c.what << ", " << pieceShapes << " shapes a piece";
         }
     }
 }
