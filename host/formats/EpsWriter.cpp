@@ -135,6 +135,9 @@ struct PieceStart {
     std::vector<MeasuredGState> states;
 };
 
+// What ends the file after the body, however the body was made.
+const char kTrailer[] = "%%Trailer\nend\nshowpage\n%%EOF\n";
+
 const char kProlog[] =
     "%%BeginResource: procset zvhost_eps 1.0 0\n"
     "/ZVDict 60 dict def ZVDict begin\n"
@@ -227,7 +230,7 @@ public:
     // Hands the rest of the text and the trailer to the output.
     HostError EndWriting()
     {
-        fBody += "%%Trailer\nend\nshowpage\n%%EOF\n";
+        fBody += kTrailer;
         Spill(0);
         return error;
     }
@@ -831,7 +834,7 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
         [&](size_t piece, std::string& text) { return MakePiece(doc, sink, pieceShapes, piece, text); },
         [&](size_t, std::string& text) { return out.Write(text); });
     if (error) return error;
-    return out.Write(std::string("%%Trailer\nend\nshowpage\n%%EOF\n"));
+    return out.Write(kTrailer, sizeof kTrailer - 1);
 }
 
 }  // namespace

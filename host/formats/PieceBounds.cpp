@@ -98,14 +98,20 @@ void PieceBounds::Help()
             --s.idle;
         }
         if (s.abandoned || s.next == s.starts.size()) return;  // then closed, with every piece taken
-        size_t piece = s.next++;
-        const PaintPlace* start = s.starts[piece];
-        held.unlock();
-        Box box = MeasurePiece(fDoc, start, fPieceShapes);
-        held.lock();
-        s.boxes[piece] = box;
-        if (++s.measured == s.starts.size() && s.closed) s.finished.notify_one();
+        MeasureNext(held);
     }
+}
+
+void PieceBounds::MeasureNext(std::unique_lock<std::mutex>& held)
+{
+    Shared& s = *fShared;
+    size_t piece = s.next++;
+    const PaintPlace* start = s.starts[piece];
+    held.unlock();
+    Box box = MeasurePiece(fDoc, start, fPieceShapes);
+    held.lock();
+    s.boxes[piece] = box;
+    if (++s.measured == s.starts.size() && s.closed) s.finished.notify_one();
 }
 
 Box PieceBounds::Result()
@@ -115,15 +121,7 @@ Box PieceBounds::Result()
         std::unique_lock<std::mutex> held(s.lock);
         s.closed = true;
         s.work.notify_all();
-        while (s.next < s.starts.size()) {
-            size_t piece = s.next++;
-            const PaintPlace* start = s.starts[piece];
-            held.unlock();
-            Box box = MeasurePiece(fDoc, start, fPieceShapes);
-            held.lock();
-            s.boxes[piece] = box;
-            ++s.measured;
-        }
+        while (s.next < s.starts.size()) MeasureNext(held);
         s.finished.wait(held, [&] { return s.measured == s.starts.size(); });
     }
     for (std::thread& t : s.helpers) t.join();

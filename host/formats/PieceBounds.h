@@ -4,6 +4,7 @@
 // which gives the one walk's box (Result says when it does not, and what is done then).
 #pragma once
 #include <memory>
+#include <mutex>
 
 #include "formats/PaintWalk.h"
 
@@ -36,6 +37,8 @@ public:
 private:
     struct Shared;
     void Help();
+    // Takes the next piece, measures it with the lock let go, and records its box.
+    void MeasureNext(std::unique_lock<std::mutex>& held);
     const Document& fDoc;
     size_t fPieceShapes;
     std::unique_ptr<Shared> fShared;
