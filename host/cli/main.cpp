@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "base/HeapPages.h"
 #include "cli/Commands.h"
 #include "cli/HostSetup.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zvhost: --script is an option of open only\n");
         return 2;
     }
+    // The batch commands hold a whole document and walk it several times: their heap is on large
+    // pages. A window, which may stay open over many documents, keeps the heap's usual ways, which
+    // give freed memory back sooner.
+    if (cl.subcommand == "run" || cl.subcommand == "convert" || cl.subcommand == "render") PreferLargeHeapPages();
     if (cl.subcommand == "menus") return MenusCommand(cl);
     if (cl.subcommand == "run") return RunCommand(cl);
     if (cl.subcommand == "open") return OpenCommand(cl);
