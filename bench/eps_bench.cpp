@@ -15,8 +15,10 @@
 // the disk); then, unless --no-gs or gs is missing, it times `gs -sDEVICE=nullpage` reading the
 // file once. As a yardstick for the writer's speed, `cp` copies the written file to a new name
 // beside it (best of three, the copy removed before each); both speeds are shown in MB/s with the
-// ratio of the times, writer / cp, for the real write and the one without the flush. --keep leaves
-// the files in DIR.
+// ratio of the times, writer / cp, for the real write and the one without the flush; and, as the
+// yardstick for the real write, which leaves its file on the disk, cp followed by an fsync of the
+// copy ("cp+fsync"). The heap is on large pages, as in zvhost's batch commands. --keep leaves the
+// files in DIR.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 
 #include "BenchSupport.h"
 #include "base/FindProgram.h"
+#include "base/HeapPages.h"
 #include "formats/EpsWriter.h"
 
 using namespace zvhost;
@@ -153,6 +156,8 @@ HostError WriteWithoutFlush(const Document& doc, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // The heap as zvhost's batch commands have it, whose writer this measures.
+    zvhost::PreferLargeHeapPages();
     std::vector<int> sizes;
     std::string dir = bench::TemporaryFolder();
     bool useGs = true, keep = false;
@@ -170,9 +175,9 @@ int main(int argc, char** argv)
     std::string gs = useGs ? FindProgram("gs") : std::string();
     const std::string cp = FindProgram("cp");
 
-    std::printf("%10s %12s %10s %18s %14s %12s %14s %12s %10s %10s %10s %16s\n", "paths", "write (s)", "make (s)",
-                "make 1 thread (s)", "no flush (s)", "size (MB)", "gs read (s)", "write MB/s", "cp (s)", "cp MB/s",
-                "write/cp", "no flush/cp");
+    std::printf("%10s %12s %10s %18s %14s %12s %14s %12s %10s %10s %10s %16s %16s %20s\n", "paths", "write (s)",
+                "make (s)", "make 1 thread (s)", "no flush (s)", "size (MB)", "gs read (s)", "write MB/s", "cp (s)",
+                "cp MB/s", "write/cp", "no flush/cp", "cp+fsync (s)", "write/(cp+fsync)");
     for (int n : sizes) {
         std::unique_ptr<Document> doc = BuildDocument(n);
         std::string path = dir + "/eps_bench_" + std::to_string(n) + ".eps";
@@ -258,15 +263,34 @@ int main(int argc, char** argv)
             }
             cpBest = std::min(cpBest, cost.seconds);
         }
-        char cpTime[32] = "-", cpSpeed[32] = "-", ratio[32] = "-", noFlushRatio[32] = "-";
+        // The same copy made durable as the real write is: cp, then the copy flushed to the disk.
+        double cpSyncBest = 1e9;
+        for (int run = 0; run < 3 && !cp.empty(); ++run) {
+            std::remove(copy.c_str());
+            Stopwatch clock;
+            bench::ProgramCost cost = bench::RunMeasured({cp, path, copy});
+            int fd = cost.status == 0 ? ::open(copy.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+            bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+            if (!synced) {
+                std::fprintf(stderr, "eps_bench: cannot copy %s to %s and flush it\n", path.c_str(), copy.c_str());
+                return 1;
+            }
+            cpSyncBest = std::min(cpSyncBest, clock.Seconds());
+        }
+        char cpTime[32] = "-", cpSpeed[32] = "-", ratio[32] = "-", noFlushRatio[32] = "-", cpSyncTime[32] = "-",
+             syncRatio[32] = "-";
         if (!cp.empty()) {
+            std::snprintf(cpSyncTime, sizeof cpSyncTime, "%.4f", cpSyncBest);
+            std::snprintf(syncRatio, sizeof syncRatio, "%.1f", best / cpSyncBest);
             std::snprintf(cpTime, sizeof cpTime, "%.4f", cpBest);
             std::snprintf(cpSpeed, sizeof cpSpeed, "%.0f", mb / cpBest);
             std::snprintf(ratio, sizeof ratio, "%.1f", best / cpBest);
             std::snprintf(noFlushRatio, sizeof noFlushRatio, "%.1f", noFlushBest / cpBest);
         }
-        std::printf("%10d %12.4f %10.4f %18.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s\n", n, best, textBest,
-                    oneThreadBest, noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio);
+        std::printf("%10d %12.4f %10.4f %18.4f %14.4f %12.2f %14s %12.1f %10s %10s %10s %16s %16s %20s\n", n, best,
+                    textBest, oneThreadBest, noFlushBest, mb, gsTime, mb / best, cpTime, cpSpeed, ratio, noFlushRatio,
+                    cpSyncTime, syncRatio);
         std::fflush(stdout);
         std::remove(copy.c_str());
         if (!keep) std::remove(path.c_str());

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +183,20 @@ void SweepStaleTemporaries(const std::string& dir, std::time_t now)
     ::closedir(d);
 }
 
+bool SweepStaleTemporariesIfDue(const std::string& dir, std::time_t now)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::time_t> lastSwept;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = lastSwept.find(dir);
+        if (it != lastSwept.end() && now >= it->second && now - it->second < kSweepIntervalSeconds) return false;
+        lastSwept[dir] = now;
+    }
+    SweepStaleTemporaries(dir, now);
+    return true;
+}
+
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 HostError AtomicFileWriter::Open(const std::string& path)
@@ -192,7 +208,7 @@ HostError AtomicFileWriter::Open(const std::string& path)
     struct stat existing;
     fExisted = ::lstat(fTarget.c_str(), &existing) == 0;
     const std::string dir = FolderOf(fTarget);
-    SweepStaleTemporaries(dir, std::time(nullptr));
+    SweepStaleTemporariesIfDue(dir, std::time(nullptr));
     fTemporary = (fTarget.find('/') == std::string::npos ? std::string() : dir + "/") +
                  TemporaryNameTemplate(NameOf(fTarget), (long)::getpid());
     // Signals wait while the temporary is created and registered, so none is left unregistered.

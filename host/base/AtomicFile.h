@@ -109,5 +109,12 @@ bool IsTemporaryName(const std::string& name, long* pid);
 void SweepStaleTemporaries(const std::string& dir, std::time_t now);
 constexpr long kStaleSeconds = 5 * 60;
 constexpr long kStaleGoneSeconds = 30;
+// Sweeps `dir` as above unless this process swept it less than kSweepIntervalSeconds before `now`
+// (a clock set back sweeps again); true when it swept. A file written into a folder sweeps it
+// this way: a hot folder may hold thousands of finished jobs, and reading all their names for
+// every file of a job would cost more than writing the file, while a temporary becomes stale only
+// after kStaleGoneSeconds.
+bool SweepStaleTemporariesIfDue(const std::string& dir, std::time_t now);
+constexpr long kSweepIntervalSeconds = 10;
 
 }  // namespace zvhost

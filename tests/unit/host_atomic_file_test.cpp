@@ -26,6 +26,8 @@ using zvhost::AtomicFileWriter;
 using zvhost::ErrorKind;
 using zvhost::HostError;
 using zvhost::WriteFileAtomically;
+using zvhost::kSweepIntervalSeconds;
+using zvhost::SweepStaleTemporariesIfDue;
 
 namespace {
 
@@ -196,6 +198,24 @@ TEST(AtomicFile, StaleTemporariesAreSwept)
     std::vector<std::string> names = FolderNames(dir);
     for (const Case& c : cases)
         EXPECT_EQ(std::count(names.begin(), names.end(), c.name), c.kept ? 1 : 0) << c.name;
+}
+
+// A folder written into again and again is read for stale temporaries once in an interval, not for
+// every file.
+TEST(AtomicFile, AFolderIsSweptOnceInAnInterval)
+{
+    std::string dir = MakeTestFolder("zvatomic");
+    const std::time_t start = std::time(nullptr);
+    EXPECT_TRUE(SweepStaleTemporariesIfDue(dir, start));
+    const std::string stale = ".out.eps.zvtmp-" + std::to_string(GonePid()) + "-aB3dE9";
+    Touch(dir + "/" + stale, 60);
+    EXPECT_FALSE(SweepStaleTemporariesIfDue(dir, start + kSweepIntervalSeconds - 1));
+    ASSERT_EQ(WriteFileAtomically(dir + "/other.eps", "x"), "");
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{stale, "other.eps"}));
+    EXPECT_TRUE(SweepStaleTemporariesIfDue(dir, start + kSweepIntervalSeconds));
+    EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"other.eps"}));
+    // A clock set back does not keep the folder from being swept.
+    EXPECT_TRUE(SweepStaleTemporariesIfDue(dir, start - 3600));
 }
 
 // SIGTERM while a file is being written leaves neither the temporary nor half a file.
