@@ -827,10 +827,11 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
         PaintDocument(doc, options, sink);
         return sink.EndWriting();
     }
-    // One piece more than threads wait at most: every thread is kept busy while the output
-    // takes one.
+    // Two pieces per thread wait at most (a piece is some tens of kilobytes). Pieces take unequal
+    // times (gradients, clips, long paths): with one piece per thread to spare, the threads that
+    // finish early would wait for a slow one to be used before they could start the next.
     HostError error = MakeInOrder(
-        pieces, threads, (size_t)threads + 1,
+        pieces, threads, 2 * (size_t)threads,
         [&](size_t piece, std::string& text) { return MakePiece(doc, sink, pieceShapes, piece, text); },
         [&](size_t, std::string& text) { return out.Write(text); });
     if (error) return error;
