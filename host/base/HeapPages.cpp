@@ -22,8 +22,13 @@
 #endif
 #endif
 
+#if defined(__GLIBC__) && defined(__linux__) && !defined(ZV_ALLOCATOR_REPLACED)
+#define ZV_HEAP_PAGES 1
+#endif
+
 namespace zvhost {
 
+#ifdef ZV_HEAP_PAGES
 namespace {
 
 constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
@@ -41,11 +46,12 @@ bool LargePagesOnRequest()
 }
 
 }  // namespace
+#endif
 
 LargeHeapPages PreferLargeHeapPages(size_t reach)
 {
     LargeHeapPages done;
-#if defined(__GLIBC__) && defined(__linux__) && !defined(ZV_ALLOCATOR_REPLACED)
+#ifdef ZV_HEAP_PAGES
     static bool tried = false;
     if (tried || !LargePagesOnRequest()) return done;
     tried = true;

@@ -3,10 +3,12 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ftw.h>
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
@@ -21,10 +23,43 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return v && *v ? v : fallback;
 }
 
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    ::remove(path);
+    return 0;
+}
+
+// The folders this test program made, removed when it exits, so that runs do not pile up in the
+// temporary folder. A process forked from it leaves them alone, and ZV_KEEP_TEST_FILES=1 keeps them
+// for a look after a failure (a test program that crashes keeps them too).
+struct MadeFolders {
+    pid_t owner = getpid();
+    std::mutex lock;
+    std::vector<std::string> dirs;
+    ~MadeFolders()
+    {
+        if (getpid() != owner || std::getenv("ZV_KEEP_TEST_FILES")) return;
+        for (const std::string& dir : dirs) nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+};
+
+MadeFolders& Made()
+{
+    static MadeFolders made;
+    return made;
+}
+
+}  // namespace
+
 std::string MakeTempDir(const std::string& tag)
 {
     std::string base = EnvOr("TMPDIR", "/tmp") + "/zvtest-" + tag + "-XXXXXX";
     if (!mkdtemp(&base[0])) std::abort();
+    MadeFolders& made = Made();
+    std::lock_guard<std::mutex> guard(made.lock);
+    made.dirs.push_back(base);
     return base;
 }
 

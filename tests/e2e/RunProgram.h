@@ -15,7 +15,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env = {});
 
 std::string EnvOr(const char* name, const std::string& fallback);
-// A fresh empty folder under the test's temporary folder.
+// A fresh empty folder under the test's temporary folder, removed when the test program exits
+// (unless ZV_KEEP_TEST_FILES is set).
 std::string MakeTempDir(const std::string& tag);
 std::string ReadFile(const std::string& path);
 // The names in a folder that end in `suffix` (every name when it is empty), sorted; "." and ".."
