@@ -127,12 +127,43 @@ struct MeasuredGState {
     AIColor color{};
     AIStrokeStyle stroke{};
     double strokeScale = 1;
+    // A walk over one chunk of the document starts inside states it does not know: each part of a
+    // state it keeps (overprint, colour, stroke) is either set by the chunk's walk (-1) or that
+    // part of the chunk's starting state of this index, resolved once the chunks before are done.
+    int overprintFrom = -1, colorFrom = -1, strokeFrom = -1;
 };
+
+// `m` with the parts it inherits taken from `start`, the states at the start of its chunk.
+MeasuredGState Resolved(const MeasuredGState& m, const std::vector<MeasuredGState>& start)
+{
+    MeasuredGState r = m;
+    if (m.overprintFrom >= 0) r.overprint = start[(size_t)m.overprintFrom].overprint;
+    if (m.colorFrom >= 0) {
+        const MeasuredGState& from = start[(size_t)m.colorFrom];
+        r.colored = from.colored;
+        r.color = from.color;
+    }
+    if (m.strokeFrom >= 0) {
+        const MeasuredGState& from = start[(size_t)m.strokeFrom];
+        r.stroked = from.stroked;
+        r.stroke = from.stroke;
+        r.strokeScale = from.strokeScale;
+    }
+    r.overprintFrom = r.colorFrom = r.strokeFrom = -1;
+    return r;
+}
 
 // Where a piece of the body starts: the walk's place, and the graphics states there.
 struct PieceStart {
     PaintPlace place;
     std::vector<MeasuredGState> states;
+};
+
+// Where a piece of the body ends: after `shapes` shapes, or in front of `until` (a child of a
+// layer's group), or at the end of the document.
+struct PieceEnd {
+    size_t shapes = SIZE_MAX;
+    const ArtObject* until = nullptr;
 };
 
 // What ends the file after the body, however the body was made.
@@ -157,9 +188,15 @@ const char kProlog[] =
 // A large body is made in pieces on several threads: the measuring walk notes where each piece
 // starts (the walk's place and the graphics states there, which decide what a piece may leave
 // out as already set), and each piece is made by a sink of its own (MakePiece), which reads the
-// document and the spot colours found but changes nothing shared. That measuring walk leaves the
-// bounding box out and makes no outlines (it reads no segments): the pieces' bounds are measured
-// on the other threads as the walk finds where they start (PieceBounds).
+// document and the spot colours found but changes nothing shared.
+//
+// The measuring walk is itself made in chunks on the threads when the layers hold several
+// children (MeasureInChunks): a chunk starts in front of one of them and ends in front of the
+// next chunk's, measures its own bounding box, and keeps the states it inherits from the chunks
+// before as references to the states at its start, resolved when the chunks are gathered in order
+// (the spot colours numbered in order of first use, the notes in order). Otherwise one walk notes
+// the pieces; it leaves the bounding box out and makes no outlines (it reads no segments), and
+// the pieces' bounds are measured on the other threads as it finds where they start (PieceBounds).
 class EpsSink : public PaintSink, public PaintPlaceListener {
 public:
     // The measuring walk's sink.
@@ -202,13 +239,60 @@ public:
         }
     }
 
+    // A measuring walk over one chunk of the document (and, with `start` null and one state, the
+    // sink the chunks are gathered in), starting at `start` inside `depth` graphics states (the
+    // page's and those of the clips around the start) that it does not know. It measures the
+    // bounding box from there and keeps its notes itself.
+    EpsSink(const Document& doc, size_t pieceShapes, size_t depth, const PaintPlace* start)
+        : fDoc(doc), fNotes(&fOwnNotes), fPieceShapes(pieceShapes)
+    {
+        for (size_t k = 0; k < depth; ++k) {
+            fStates.emplace_back();
+            MeasuredGState& m = fMeasured.emplace_back();
+            if (start) m.overprintFrom = m.colorFrom = m.strokeFrom = (int)k;
+        }
+        if (start) bounds.EnterAt(*start);
+    }
+
+    // Takes in what the walk over the next chunk found, chunks in order: its spot colours (in
+    // order of first use), plates, notes and failure, and its pieces, with their states resolved
+    // against `states` (the states at the chunk's start, which become those at its end). The
+    // chunk's start `start` begins a piece unless it is the document's; the chunk's last piece
+    // ends in front of `until`, the others after their number of shapes.
+    void TakeChunk(EpsSink& chunk, const PaintPlace* start, const ArtObject* until,
+                   std::vector<MeasuredGState>& states)
+    {
+        for (const CustomColor* cc : chunk.fSpots) SpotIndex(cc);
+        fPlates |= chunk.fPlates;
+        for (const std::string& note : chunk.fOwnNotes) Note(note);
+        if (!error && chunk.error) error = chunk.error;
+        if (start) fPieceStarts.push_back(PieceStart{*start, states});
+        for (PieceStart& next : chunk.fPieceStarts) {
+            fPieceEnds.push_back(PieceEnd{fPieceShapes, nullptr});
+            for (MeasuredGState& m : next.states) m = Resolved(m, states);
+            fPieceStarts.push_back(std::move(next));
+        }
+        fPieceEnds.push_back(PieceEnd{SIZE_MAX, until});
+        for (MeasuredGState& m : chunk.fMeasured) m = Resolved(m, states);
+        states = std::move(chunk.fMeasured);
+        fShapes += chunk.fShapes;
+    }
+
     // The pieces after the first, in order: where they start.
     const std::deque<PieceStart>& PieceStarts() const { return fPieceStarts; }
+    // Where each piece ends, when the chunks were measured apart (else empty: every piece but the
+    // last ends after the shapes a piece has).
+    const std::vector<PieceEnd>& PieceEnds() const { return fPieceEnds; }
+    // The notes of a sink that keeps them itself.
+    const std::vector<std::string>& OwnNotes() const { return fOwnNotes; }
+    // The shapes the measuring walk met.
+    size_t Shapes() const { return fShapes; }
     // The text made (kCollecting).
     std::string& Text() { return fBody; }
 
     void AtShape(size_t shape, const PaintPlace& place) override
     {
+        fShapes = shape + 1;
         if (shape == 0 || shape % fPieceShapes != 0) return;
         fPieceStarts.push_back(PieceStart{place, fMeasured});
         if (fPieceBounds) fPieceBounds->Add(&fPieceStarts.back().place);
@@ -599,6 +683,7 @@ private:
             MeasuredGState& st = fMeasured.back();
             st.colored = true;
             st.color = c;
+            st.colorFrom = -1;
             return;
         }
         char cmd[kColorRoom];
@@ -612,7 +697,10 @@ private:
 
     void SetOverprint(bool on)
     {
-        if (Measuring() && Pieced()) fMeasured.back().overprint = on;
+        if (Measuring() && Pieced()) {
+            fMeasured.back().overprint = on;
+            fMeasured.back().overprintFrom = -1;
+        }
         GState& st = fStates.back();
         if (st.overprint == on) return;
         fBody += on ? "true O\n" : "false O\n";
@@ -627,6 +715,7 @@ private:
             st.stroked = true;
             st.stroke = s;
             st.strokeScale = scale;
+            st.strokeFrom = -1;
             return;
         }
         AppendStrokeChanges(fBody, fStates.back().stroke, ResolveStroke(s, scale));
@@ -763,6 +852,9 @@ private:
     bool fMeasureBounds = true;               // measuring: the walk measures the bounding box
     std::vector<MeasuredGState> fMeasured;    // measuring: the graphics states
     std::deque<PieceStart> fPieceStarts;  // a deque: what PieceBounds is given stays where it is
+    std::vector<PieceEnd> fPieceEnds;
+    std::vector<std::string> fOwnNotes;
+    size_t fShapes = 0;
     PieceBounds* fPieceBounds = nullptr;
     std::vector<const CustomColor*> fSpots;  // in order of first use
     std::map<std::string, int> fSpotIndex;
@@ -783,10 +875,125 @@ HostError MakePiece(const Document& doc, const EpsSink& measured, size_t pieceSh
     PaintWalkOptions options;
     options.printedOnly = true;
     options.from = piece == 0 ? nullptr : &starts[piece - 1].place;
-    if (piece < starts.size()) options.shapes = pieceShapes;
+    if (!measured.PieceEnds().empty()) {
+        options.shapes = measured.PieceEnds()[piece].shapes;
+        options.until = measured.PieceEnds()[piece].until;
+    } else if (piece < starts.size()) {
+        options.shapes = pieceShapes;
+    }
     PaintDocument(doc, options, sink);
     text = std::move(sink.Text());
     return sink.error;
+}
+
+// Where a chunk of the measuring walk starts: in front of a child of a layer's group (the walk
+// goes into it from there), inside `depth` graphics states.
+struct ChunkStart {
+    PaintPlace place;
+    const ArtObject* child;
+    size_t depth;
+};
+
+// The starts of the chunks after the first (which starts with the document), at every
+// `perChunk`-th child of the printed layers' groups in walk order (0: as many as make about
+// eight chunks a thread); none when the document has fewer than two such children.
+std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_t perChunk)
+{
+    struct Top {
+        size_t layer;
+        const GroupArt* group;
+        const ArtObject* child;
+        bool clipped;
+    };
+    // As PaintDocument walks them (printed layers only), and as Walker::Group takes a group's
+    // children: those below its clip path inside the clip, then those in front of it.
+    std::vector<Top> tops;
+    const std::vector<Layer*>& layers = doc.Layers();
+    for (size_t i = layers.size(); i-- > 0;) {
+        const Layer& layer = *layers[i];
+        if (!layer.visible || !layer.group || !layer.printed || layer.isTemplate) continue;
+        const GroupArt& g = *layer.group;
+        if (g.attributes & kArtHidden) continue;
+        const ArtObject* clip = nullptr;
+        if (g.clipped)
+            for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
+                if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
+        const ArtObject* front = g.lastChild;
+        if (clip) {
+            for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) tops.push_back(Top{i, &g, c, true});
+            front = clip->prev;
+        }
+        for (const ArtObject* c = front; c; c = c->prev) tops.push_back(Top{i, &g, c, false});
+    }
+    std::vector<ChunkStart> starts;
+    if (tops.size() < 2) return starts;
+    if (perChunk == 0) perChunk = std::max<size_t>(1, tops.size() / (8 * (size_t)threads));
+    for (size_t k = perChunk; k < tops.size(); k += perChunk) {
+        const Top& t = tops[k];
+        ChunkStart& start = starts.emplace_back();
+        start.place.layer = t.layer;
+        start.place.frames.push_back(PaintPlace::Frame{t.group, t.child, IdentityMatrix(), t.clipped, 1});
+        start.child = t.child;
+        start.depth = t.clipped ? 2 : 1;
+    }
+    return starts;
+}
+
+// The measuring walk in chunks on up to `threads` threads, gathered in order: the sink that holds
+// what the walk found (pieces, spot colours, plates, notes, failure) and the bounding box. Null
+// when the document does not divide into chunks.
+std::unique_ptr<EpsSink> MeasureInChunks(const Document& doc, size_t pieceShapes, unsigned threads,
+                                         size_t perChunk, Box& bounds)
+{
+    std::vector<ChunkStart> starts = ChunkStarts(doc, threads, perChunk);
+    if (starts.empty()) return nullptr;
+    const size_t chunks = starts.size() + 1;
+    auto gathered = std::make_unique<EpsSink>(doc, pieceShapes, 1, nullptr);
+    std::vector<std::unique_ptr<EpsSink>> walked(chunks);
+    std::vector<MeasuredGState> states(1);  // the page's, at the document's start
+    Box united;
+    bool nan = false, nested = true;
+    auto from = [&](size_t chunk) { return chunk == 0 ? nullptr : &starts[chunk - 1]; };
+    HostError error = MakeInOrder(
+        chunks, threads, 2 * (size_t)threads,
+        [&](size_t chunk, std::string&) {
+            const ChunkStart* start = from(chunk);
+            auto sink = std::make_unique<EpsSink>(doc, pieceShapes, start ? start->depth : 1,
+                                                  start ? &start->place : nullptr);
+            PaintWalkOptions options;
+            options.printedOnly = true;
+            options.places = sink.get();
+            options.from = start ? &start->place : nullptr;
+            options.until = chunk < starts.size() ? starts[chunk].child : nullptr;
+            PaintDocument(doc, options, *sink);
+            walked[chunk] = std::move(sink);
+            return HostError{};
+        },
+        [&](size_t chunk, std::string&) {
+            std::unique_ptr<EpsSink> sink = std::move(walked[chunk]);
+            const ChunkStart* start = from(chunk);
+            // Each chunk begins inside as many states as the one before ended in (the clips of its
+            // layer); anything else would be a walk this division does not understand.
+            if (start && states.size() != start->depth) nested = false;
+            if (!nested) return HostError{};
+            const Box& box = sink->bounds.Bounds();
+            nan = nan || (!box.empty && (std::isnan(box.left) || std::isnan(box.bottom) ||
+                                         std::isnan(box.right) || std::isnan(box.top)));
+            united.Add(box);
+            gathered->TakeChunk(*sink, start ? &start->place : nullptr,
+                                chunk < starts.size() ? starts[chunk].child : nullptr, states);
+            return HostError{};
+        });
+    if (error || !nested) return nullptr;
+    if (nan) {
+        // Not a number enters a box only as the first thing measured: a chunk that met one
+        // differs from the one walk, which met it after what came before.
+        PaintWalkOptions whole;
+        whole.printedOnly = true;
+        united = DocumentOutputBounds(doc, whole);
+    }
+    bounds = united;
+    return gathered;
 }
 
 HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSink& out,
@@ -802,37 +1009,51 @@ HostError WriteEpsDocument(const Document& doc, const std::string& title, ByteSi
     size_t leastShapes = threads >= 4 ? threading.minShapes : 4 * threading.minShapes;
     bool inPieces = threads > 1 && doc.ArtCount() >= leastShapes;
     EpsSink sink(doc, notes, inPieces ? pieceShapes : SIZE_MAX);
-    // The calling thread walks; the others measure the pieces behind it. Declared after the sink,
-    // whose piece starts they read: on a failure the helpers are stopped before those go.
-    std::unique_ptr<PieceBounds> pieceBounds;
-    if (inPieces) {
-        pieceBounds = std::make_unique<PieceBounds>(doc, pieceShapes, threads - 1);
-        sink.MeasureBoundsIn(*pieceBounds);
-    }
     PaintWalkOptions options;
     options.printedOnly = true;
-    options.places = inPieces ? &sink : nullptr;
-    options.outlines = !inPieces;
-    PaintDocument(doc, options, sink);
-    if (sink.error) return sink.error;
-    size_t pieces = sink.PieceStarts().size() + 1;
+    Box bounds;
+    // The measuring walk in chunks of the layers' art on all the threads, when the document divides
+    // into them.
+    std::unique_ptr<EpsSink> chunked =
+        inPieces ? MeasureInChunks(doc, pieceShapes, threads, threading.chunkChildren, bounds) : nullptr;
+    size_t shapes = 0;
+    if (chunked) {
+        if (notes) notes->insert(notes->end(), chunked->OwnNotes().begin(), chunked->OwnNotes().end());
+        if (chunked->error) return chunked->error;
+        shapes = chunked->Shapes();
+    } else {
+        // The calling thread walks; the others measure the pieces behind it. Declared after the
+        // sink, whose piece starts they read: on a failure the helpers are stopped before those go.
+        std::unique_ptr<PieceBounds> pieceBounds;
+        if (inPieces) {
+            pieceBounds = std::make_unique<PieceBounds>(doc, pieceShapes, threads - 1);
+            sink.MeasureBoundsIn(*pieceBounds);
+        }
+        options.places = inPieces ? &sink : nullptr;
+        options.outlines = !inPieces;
+        PaintDocument(doc, options, sink);
+        if (sink.error) return sink.error;
+        shapes = (sink.PieceStarts().size() + 1) * pieceShapes;
+        bounds = pieceBounds ? pieceBounds->Result() : sink.bounds.Bounds();
+    }
+    EpsSink& measured = chunked ? *chunked : sink;
+    size_t pieces = measured.PieceStarts().size() + 1;
     // Too small a document for threads to pay: one walk writes the body as it goes.
-    bool oneWalk = pieces * pieceShapes < leastShapes || pieces < 2;
-    Box bounds = pieceBounds ? pieceBounds->Result() : sink.bounds.Bounds();
-    if (HostError error = out.Write(sink.Header(title, bounds))) return error;
+    bool oneWalk = shapes < leastShapes || pieces < 2;
+    if (HostError error = out.Write(measured.Header(title, bounds))) return error;
     if (oneWalk) {
-        sink.BeginWriting(out);
+        measured.BeginWriting(out);
         options.places = nullptr;
         options.outlines = true;
-        PaintDocument(doc, options, sink);
-        return sink.EndWriting();
+        PaintDocument(doc, options, measured);
+        return measured.EndWriting();
     }
     // Two pieces per thread wait at most (a piece is some tens of kilobytes). Pieces take unequal
     // times (gradients, clips, long paths): with one piece per thread to spare, the threads that
     // finish early would wait for a slow one to be used before they could start the next.
     HostError error = MakeInOrder(
         pieces, threads, 2 * (size_t)threads,
-        [&](size_t piece, std::string& text) { return MakePiece(doc, sink, pieceShapes, piece, text); },
+        [&](size_t piece, std::string& text) { return MakePiece(doc, measured, pieceShapes, piece, text); },
         [&](size_t, std::string& text) { return out.Write(text); });
     if (error) return error;
     return out.Write(kTrailer, sizeof kTrailer - 1);

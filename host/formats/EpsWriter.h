@@ -39,6 +39,9 @@ struct EpsThreading {
     size_t pieceShapes = 250;
     size_t minShapes = 4000;
     unsigned threads = 0;
+    // The walk that measures the file and finds where the pieces start runs on the threads too,
+    // in chunks of this many children of the layers (0: about eight chunks a thread).
+    size_t chunkChildren = 0;
 };
 
 // Writes `doc` to `path`. Fails with a message naming the file and the reason. Things that could

@@ -135,8 +135,8 @@ constexpr int kMaxPaintDepth = 1000;
 class Walker {
 public:
     explicit Walker(PaintSink& sink, PaintPlaceListener* places = nullptr, size_t stopAt = SIZE_MAX,
-                    bool outlines = true)
-        : fSink(sink), fPlaces(places), fStopAt(stopAt), fOutlines(outlines)
+                    bool outlines = true, const ArtObject* until = nullptr)
+        : fSink(sink), fPlaces(places), fStopAt(stopAt), fUntil(until), fOutlines(outlines)
     {
     }
 
@@ -257,6 +257,10 @@ public:
         const ArtObject* start = resume ? resume->child : nullptr;
         // One child: the walk goes on inside it when the resumed place lies deeper.
         auto child = [&](const ArtObject* c, bool clipped) {
+            if (c == fUntil) {
+                fStopped = true;
+                return;
+            }
             if (fPlaces) {
                 PaintPlace::Frame& f = fPlace.frames.back();
                 f.child = c;
@@ -312,6 +316,7 @@ private:
     PaintPlaceListener* fPlaces;  // null when no one listens: the place is then not kept
     PaintPlace fPlace;
     size_t fStopAt;
+    const ArtObject* fUntil;  // the art the walk stops in front of, if any
     size_t fShapes = 0;
     bool fStopped = false;
     bool fOutlines;
@@ -361,7 +366,7 @@ std::string DescribeArt(const ArtObject& art)
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink)
 {
     const std::vector<Layer*>& layers = doc.Layers();
-    Walker walker(sink, options.places, options.shapes, options.outlines);
+    Walker walker(sink, options.places, options.shapes, options.outlines, options.until);
     const PaintPlace* from = options.from && !options.from->frames.empty() ? options.from : nullptr;
     for (size_t i = from ? from->layer + 1 : layers.size(); i-- > 0 && !walker.Stopped();) {
         const Layer& layer = *layers[i];

@@ -82,6 +82,7 @@ struct PaintWalkOptions {
     PaintPlaceListener* places = nullptr;  // told where each shape lies
     const PaintPlace* from = nullptr;      // start here (a place a listener was told of)
     size_t shapes = SIZE_MAX;              // stop before painting this many shapes
+    const ArtObject* until = nullptr;      // stop before going into this art (a group's child)
     // False for a walk that looks at what shapes are painted with but not where: a path or
     // compound path then reaches PaintPath with an outline that is empty exactly when its own is
     // and otherwise a single point at the origin, so its segments are not read (text and clip

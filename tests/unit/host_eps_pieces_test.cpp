@@ -102,6 +102,7 @@ struct Drawing {
 
         Layer* lower = doc.InsertLayer(nullptr, kPlaceAboveAll, "Lower");
         Layer* upper = doc.InsertLayer(nullptr, kPlaceAboveAll, "Upper");
+        upper->group->clipped = true;  // a layer with a clipping mask
         Symbol* symbol = MakeSymbol(palette);
         int n = 0;
         for (Layer* layer : {lower, upper}) {
@@ -151,6 +152,8 @@ struct Drawing {
                     instance->matrix = AIRealMatrix{2, 0, 0, 2, 30, 40};
                     doc.Adopt(std::move(instance), kPlaceInsideOnTop, group);
                 }
+                // The upper layer's clip path lies between its groups: those below it are inside.
+                if (layer == upper && g == 2) Clip(upper->group, 3);
             }
         }
     }
@@ -240,13 +243,20 @@ TEST(EpsPieces, PiecesMadeOnThreadsGiveTheBytesOfOneWalk)
                              "/DeviceN", "/ImageType 3", " cm\n", "q F Q\n"})
         EXPECT_NE(one.find(what), std::string::npos) << what;
     EXPECT_EQ(one.find("Unseen"), std::string::npos);
+    // The walk that finds the pieces is itself cut into chunks of the layers' groups: one group a
+    // chunk, a few (chunks across the two layers and the clip of one), or all in one.
     for (size_t pieceShapes : {1, 2, 3, 7}) {
         for (unsigned threads : {2u, 4u}) {
-            std::string many;
-            std::vector<std::string> notes;
-            ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", many, &notes, EpsThreading{pieceShapes, 0, threads}), "");
-            EXPECT_EQ(many, one) << pieceShapes << " shapes a piece, " << threads << " threads";
-            EXPECT_EQ(notes, oneNotes);
+            for (size_t chunkChildren : {0, 1, 5, 100}) {
+                std::string many;
+                std::vector<std::string> notes;
+                ASSERT_EQ(EpsDocumentText(d.doc, "t.eps", many, &notes,
+                                          EpsThreading{pieceShapes, 0, threads, chunkChildren}),
+                          "");
+                EXPECT_EQ(many, one) << pieceShapes << " shapes a piece, " << threads << " threads, "
+                                     << chunkChildren << " groups a chunk";
+                EXPECT_EQ(notes, oneNotes);
+            }
         }
     }
 }
@@ -299,6 +309,67 @@ TEST(EpsPieces, BoundingBoxOfPiecesIsOneWalks)
             std::string many;
             ASSERT_EQ(EpsDocumentText(c.doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 4}), "");
             EXPECT_EQ(many, one) << c.what << ", " << pieceShapes << " shapes a piece";
+        }
+    }
+}
+
+// Chunks of the walk start with states they do not know: what they inherit is resolved from the
+// chunks before. Small random drawings in two colours, two stroke widths and overprint on or off
+// (so that a shape often repeats the state some earlier shape left), with layers that have a clip
+// path among their children and clipping groups around some children (which restore the state
+// around them), give every way a state can reach a piece from outside its chunk.
+TEST(EpsPieces, ChunksResolveTheStatesTheyInherit)
+{
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        unsigned state = seed;
+        auto next = [&](unsigned n) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % n;
+        };
+        Document doc;
+        auto path = [&](ArtObject* parent, bool clip) {
+            // Each new child goes in front: a clip path clips the children made before it.
+            auto* p = static_cast<PathArt*>(doc.NewArt(kPathArt, kPlaceInsideOnTop, parent));
+            double x = next(50), y = next(50);
+            p->segments = std::vector<AIPathSegment>{Corner(x, y), Corner(x + 5, y), Corner(x, y + 5)};
+            p->closed = true;
+            AIPathStyle st = DefaultPathStyle();
+            st.clip = clip;
+            st.fillPaint = !clip && next(4) != 0;
+            st.fill.color = next(2) ? GrayColor(0.5) : CMYKColor(0, 1, 0, 0);
+            st.fill.overprint = next(2);
+            st.strokePaint = !clip && next(2);
+            st.stroke.color = next(2) ? GrayColor(0.5) : CMYKColor(0, 1, 0, 0);
+            st.stroke.width = next(2) ? 1 : 2;
+            st.stroke.overprint = next(2);
+            p->style = st;
+        };
+        for (int l = 0; l < 2; ++l) {
+            Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L" + std::to_string(l));
+            layer->group->clipped = next(2);
+            int children = 3 + (int)next(6);
+            for (int c = 0; c < children; ++c) {
+                if (next(3) == 0) {
+                    auto* group = static_cast<GroupArt*>(doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
+                    group->clipped = next(2);
+                    for (int k = 1 + (int)next(3); k > 0; --k) path(group, false);
+                    if (group->clipped) path(group, true);
+                } else {
+                    path(layer->group, false);
+                }
+                if (layer->group->clipped && c == children / 2) path(layer->group, true);
+            }
+        }
+        std::string one;
+        ASSERT_EQ(EpsDocumentText(doc, "t.eps", one, nullptr, EpsThreading{1000, 0, 1}), "");
+        for (size_t pieceShapes : {1, 2, 3}) {
+            for (size_t chunkChildren : {1, 2, 3}) {
+                std::string many;
+                ASSERT_EQ(EpsDocumentText(doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 3, chunkChildren}), "");
+                ASSERT_EQ(many, one) << "seed " << seed << ", " << pieceShapes << " shapes a piece, " << chunkChildren
+                                     << " children a chunk";
+            }
         }
     }
 }
