@@ -895,8 +895,9 @@ struct ChunkStart {
 };
 
 // The starts of the chunks after the first (which starts with the document), at every
-// `perChunk`-th child of the printed layers' groups in walk order (0: as many as make about
-// eight chunks a thread); none when the document has fewer than two such children.
+// `perChunk`-th child of the printed layers' groups in walk order (0: evenly spaced, eight to
+// sixteen chunks a thread when there are children enough); none when the document has fewer than
+// two such children.
 std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_t perChunk)
 {
     struct Top {
@@ -905,9 +906,22 @@ std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_
         const ArtObject* child;
         bool clipped;
     };
+    // Every `stride`-th child is kept. Unless the stride is given, once twice the chunks wanted
+    // are kept every other one goes and the stride doubles: a layer of a million paths keeps a few
+    // hundred.
+    const size_t wanted = perChunk ? SIZE_MAX : 8 * (size_t)threads;
+    size_t stride = perChunk ? perChunk : 1, seen = 0;
+    std::vector<Top> tops;
+    auto keep = [&](const Top& top) {
+        if (seen++ % stride != 0) return;
+        tops.push_back(top);
+        if (tops.size() < 2 * wanted) return;
+        for (size_t k = 0; 2 * k < tops.size(); ++k) tops[k] = tops[2 * k];
+        tops.resize((tops.size() + 1) / 2);
+        stride *= 2;
+    };
     // As PaintDocument walks them (printed layers only), and as Walker::Group takes a group's
     // children: those below its clip path inside the clip, then those in front of it.
-    std::vector<Top> tops;
     const std::vector<Layer*>& layers = doc.Layers();
     for (size_t i = layers.size(); i-- > 0;) {
         const Layer& layer = *layers[i];
@@ -920,15 +934,13 @@ std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_
                 if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
         const ArtObject* front = g.lastChild;
         if (clip) {
-            for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) tops.push_back(Top{i, &g, c, true});
+            for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) keep(Top{i, &g, c, true});
             front = clip->prev;
         }
-        for (const ArtObject* c = front; c; c = c->prev) tops.push_back(Top{i, &g, c, false});
+        for (const ArtObject* c = front; c; c = c->prev) keep(Top{i, &g, c, false});
     }
     std::vector<ChunkStart> starts;
-    if (tops.size() < 2) return starts;
-    if (perChunk == 0) perChunk = std::max<size_t>(1, tops.size() / (8 * (size_t)threads));
-    for (size_t k = perChunk; k < tops.size(); k += perChunk) {
+    for (size_t k = 1; k < tops.size(); ++k) {
         const Top& t = tops[k];
         ChunkStart& start = starts.emplace_back();
         start.place.layer = t.layer;

@@ -40,7 +40,8 @@ struct EpsThreading {
     size_t minShapes = 4000;
     unsigned threads = 0;
     // The walk that measures the file and finds where the pieces start runs on the threads too,
-    // in chunks of this many children of the layers (0: about eight chunks a thread).
+    // in chunks of this many children of the layers (0: eight to sixteen chunks a thread, evenly
+    // spaced, when there are children enough).
     size_t chunkChildren = 0;
 };
 

@@ -317,7 +317,8 @@ TEST(EpsPieces, BoundingBoxOfPiecesIsOneWalks)
 // chunks before. Small random drawings in two colours, two stroke widths and overprint on or off
 // (so that a shape often repeats the state some earlier shape left), with layers that have a clip
 // path among their children and clipping groups around some children (which restore the state
-// around them), give every way a state can reach a piece from outside its chunk.
+// around them), give every way a state can reach a piece from outside its chunk; a layer of many
+// children has its chunks spread over it.
 TEST(EpsPieces, ChunksResolveTheStatesTheyInherit)
 {
     setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
@@ -348,7 +349,8 @@ TEST(EpsPieces, ChunksResolveTheStatesTheyInherit)
         for (int l = 0; l < 2; ++l) {
             Layer* layer = doc.InsertLayer(nullptr, kPlaceAboveAll, "L" + std::to_string(l));
             layer->group->clipped = next(2);
-            int children = 3 + (int)next(6);
+            // Now and then a layer of many children, which the chunks are spread over evenly.
+            int children = l == 0 && seed % 4 == 0 ? 70 : 3 + (int)next(6);
             for (int c = 0; c < children; ++c) {
                 if (next(3) == 0) {
                     auto* group = static_cast<GroupArt*>(doc.NewArt(kGroupArt, kPlaceInsideOnTop, layer->group));
@@ -364,7 +366,7 @@ TEST(EpsPieces, ChunksResolveTheStatesTheyInherit)
         std::string one;
         ASSERT_EQ(EpsDocumentText(doc, "t.eps", one, nullptr, EpsThreading{1000, 0, 1}), "");
         for (size_t pieceShapes : {1, 2, 3}) {
-            for (size_t chunkChildren : {1, 2, 3}) {
+            for (size_t chunkChildren : {0, 1, 2, 3}) {
                 std::string many;
                 ASSERT_EQ(EpsDocumentText(doc, "t.eps", many, nullptr, EpsThreading{pieceShapes, 0, 3, chunkChildren}), "");
                 ASSERT_EQ(many, one) << "seed " << seed << ", " << pieceShapes << " shapes a piece, " << chunkChildren
