@@ -204,6 +204,7 @@ HostError AtomicFileWriter::Open(const std::string& path)
     Discard();
     if (path.empty()) return HostError{ErrorKind::BadInput, "cannot write a file without a name"};
     fPath = path;
+    fWritten = fWriteBehind = 0;
     if (HostError error = ResolveTarget(path, fTarget)) return error;
     struct stat existing;
     fExisted = ::lstat(fTarget.c_str(), &existing) == 0;
@@ -240,6 +241,14 @@ HostError AtomicFileWriter::Write(const void* data, size_t size)
         }
         p += n;
         size -= (size_t)n;
+        fWritten += (size_t)n;
+    }
+    // A long file: the disk is asked to start on each few megabytes as they are written (it does
+    // not wait for them), so that the flush at the end has only the last of them to wait for. A
+    // hint: whatever fails here fails the flush.
+    if (fWritten - fWriteBehind >= kWriteBehindBytes) {
+        (void)::sync_file_range(fFd, (off_t)fWriteBehind, (off_t)(fWritten - fWriteBehind), SYNC_FILE_RANGE_WRITE);
+        fWriteBehind = fWritten;
     }
     return {};
 }

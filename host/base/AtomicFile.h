@@ -67,6 +67,9 @@ private:
     std::string fPath, fTarget, fTemporary;
     bool fExisted = false;
     int fFd = -1, fSlot = -1;
+    size_t fWritten = 0;      // bytes written to the temporary
+    size_t fWriteBehind = 0;  // of which the disk has been asked to start on
+    static constexpr size_t kWriteBehindBytes = 4 << 20;
 };
 
 // Writes `contents` to a staged temporary for `path`.

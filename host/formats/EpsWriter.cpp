@@ -895,9 +895,10 @@ struct ChunkStart {
 };
 
 // The starts of the chunks after the first (which starts with the document), at every
-// `perChunk`-th child of the printed layers' groups in walk order (0: evenly spaced, eight to
-// sixteen chunks a thread when there are children enough); none when the document has fewer than
-// two such children.
+// `perChunk`-th child of the printed layers' groups in walk order (0: evenly spaced, four to eight
+// chunks a thread when there are children enough: each chunk costs a hand-over between threads,
+// and a few per thread even out their lengths); none when the document has fewer than two such
+// children.
 std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_t perChunk)
 {
     struct Top {
@@ -909,7 +910,7 @@ std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_
     // Every `stride`-th child is kept. Unless the stride is given, once twice the chunks wanted
     // are kept every other one goes and the stride doubles: a layer of a million paths keeps a few
     // hundred.
-    const size_t wanted = perChunk ? SIZE_MAX : 8 * (size_t)threads;
+    const size_t wanted = perChunk ? SIZE_MAX : 4 * (size_t)threads;
     size_t stride = perChunk ? perChunk : 1, seen = 0;
     std::vector<Top> tops;
     auto keep = [&](const Top& top) {

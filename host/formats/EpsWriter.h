@@ -40,7 +40,7 @@ struct EpsThreading {
     size_t minShapes = 4000;
     unsigned threads = 0;
     // The walk that measures the file and finds where the pieces start runs on the threads too,
-    // in chunks of this many children of the layers (0: eight to sixteen chunks a thread, evenly
+    // in chunks of this many children of the layers (0: four to eight chunks a thread, evenly
     // spaced, when there are children enough).
     size_t chunkChildren = 0;
 };
