@@ -913,41 +913,20 @@ std::vector<ChunkStart> ChunkStarts(const Document& doc, unsigned threads, size_
     const size_t wanted = perChunk ? SIZE_MAX : 4 * (size_t)threads;
     size_t stride = perChunk ? perChunk : 1, seen = 0;
     std::vector<Top> tops;
-    auto keep = [&](const Top& top) {
+    ForEachLayerChild(doc, true, [&](size_t layer, const GroupArt& group, const ArtObject& child, bool clipped) {
         if (seen++ % stride != 0) return;
-        tops.push_back(top);
+        tops.push_back(Top{layer, &group, &child, clipped});
         if (tops.size() < 2 * wanted) return;
         for (size_t k = 0; 2 * k < tops.size(); ++k) tops[k] = tops[2 * k];
         tops.resize((tops.size() + 1) / 2);
         stride *= 2;
-    };
-    // As PaintDocument walks them (printed layers only), and as Walker::Group takes a group's
-    // children: those below its clip path inside the clip, then those in front of it.
-    const std::vector<Layer*>& layers = doc.Layers();
-    for (size_t i = layers.size(); i-- > 0;) {
-        const Layer& layer = *layers[i];
-        if (!layer.visible || !layer.group || !layer.printed || layer.isTemplate) continue;
-        const GroupArt& g = *layer.group;
-        if (g.attributes & kArtHidden) continue;
-        const ArtObject* clip = nullptr;
-        if (g.clipped)
-            for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
-                if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
-        const ArtObject* front = g.lastChild;
-        if (clip) {
-            for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) keep(Top{i, &g, c, true});
-            front = clip->prev;
-        }
-        for (const ArtObject* c = front; c; c = c->prev) keep(Top{i, &g, c, false});
-    }
+    });
     std::vector<ChunkStart> starts;
     for (size_t k = 1; k < tops.size(); ++k) {
         const Top& t = tops[k];
-        ChunkStart& start = starts.emplace_back();
-        start.place.layer = t.layer;
-        start.place.frames.push_back(PaintPlace::Frame{t.group, t.child, IdentityMatrix(), t.clipped, 1});
-        start.child = t.child;
-        start.depth = t.clipped ? 2 : 1;
+        // Inside the page's state, and the layer's clip when it lies inside it.
+        starts.push_back(ChunkStart{PlaceBeforeLayerChild(t.layer, *t.group, *t.child, t.clipped), t.child,
+                                    t.clipped ? 2u : 1u});
     }
     return starts;
 }
@@ -964,8 +943,8 @@ std::unique_ptr<EpsSink> MeasureInChunks(const Document& doc, size_t pieceShapes
     auto gathered = std::make_unique<EpsSink>(doc, pieceShapes, 1, nullptr);
     std::vector<std::unique_ptr<EpsSink>> walked(chunks);
     std::vector<MeasuredGState> states(1);  // the page's, at the document's start
-    Box united;
-    bool nan = false, nested = true;
+    WalkOrderBounds united;
+    bool nested = true;
     auto from = [&](size_t chunk) { return chunk == 0 ? nullptr : &starts[chunk - 1]; };
     HostError error = MakeInOrder(
         chunks, threads, 2 * (size_t)threads,
@@ -989,23 +968,13 @@ std::unique_ptr<EpsSink> MeasureInChunks(const Document& doc, size_t pieceShapes
             // layer); anything else would be a walk this division does not understand.
             if (start && states.size() != start->depth) nested = false;
             if (!nested) return HostError{};
-            const Box& box = sink->bounds.Bounds();
-            nan = nan || (!box.empty && (std::isnan(box.left) || std::isnan(box.bottom) ||
-                                         std::isnan(box.right) || std::isnan(box.top)));
-            united.Add(box);
+            united.Add(sink->bounds.Bounds());
             gathered->TakeChunk(*sink, start ? &start->place : nullptr,
                                 chunk < starts.size() ? starts[chunk].child : nullptr, states);
             return HostError{};
         });
     if (error || !nested) return nullptr;
-    if (nan) {
-        // Not a number enters a box only as the first thing measured: a chunk that met one
-        // differs from the one walk, which met it after what came before.
-        PaintWalkOptions whole;
-        whole.printedOnly = true;
-        united = DocumentOutputBounds(doc, whole);
-    }
-    bounds = united;
+    bounds = united.Result(doc);
     return gathered;
 }
 

@@ -128,6 +128,24 @@ bool ShapeStandIn(const ArtObject& art, Outline& out, const AIPathStyle*& style)
     return true;
 }
 
+// The clip path of a clipping group: its frontmost child that is a clipping path and not hidden
+// (null when the group does not clip, or has none).
+const ArtObject* ClipPathOf(const GroupArt& g)
+{
+    if (!g.clipped) return nullptr;
+    for (const ArtObject* c = g.firstChild; c; c = c->next)
+        if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) return c;
+    return nullptr;
+}
+
+// Whether the document walk goes into `layer` at all.
+bool LayerIsWalked(const Layer& layer, bool printedOnly)
+{
+    if (!layer.visible || !layer.group) return false;
+    if (printedOnly && (!layer.printed || layer.isTemplate)) return false;
+    return !(layer.group->attributes & kArtHidden);
+}
+
 // How deep groups, symbol instances and plug-in art may nest in a walk: far more than any drawing
 // needs, and little enough of the stack that no document can exhaust it.
 constexpr int kMaxPaintDepth = 1000;
@@ -249,10 +267,7 @@ public:
     void Group(const GroupArt& g, const AIRealMatrix& m, const PaintPlace* from = nullptr, size_t k = 0)
     {
         const PaintPlace::Frame* resume = from ? &from->frames[k] : nullptr;
-        const ArtObject* clip = nullptr;
-        if (g.clipped)
-            for (const ArtObject* c = g.firstChild; c && !clip; c = c->next)
-                if (!(c->attributes & kArtHidden) && IsClippingPath(*c)) clip = c;
+        const ArtObject* clip = ClipPathOf(g);
         if (fPlaces) fPlace.frames.push_back({&g, nullptr, m, false, fDepth});
         const ArtObject* start = resume ? resume->child : nullptr;
         // One child: the walk goes on inside it when the resumed place lies deeper.
@@ -375,14 +390,39 @@ void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSi
             walker.Resume(*from, 0);  // inside the layer the place lies in
             from = nullptr;
         } else {
-            if (!layer.visible || !layer.group) continue;
-            if (options.printedOnly && (!layer.printed || layer.isTemplate)) continue;
-            if (layer.group->attributes & kArtHidden) continue;
+            if (!LayerIsWalked(layer, options.printedOnly)) continue;
             sink.BeginLayer(layer);
             walker.Art(*layer.group, IdentityMatrix());
         }
         if (!walker.Stopped()) sink.EndLayer(layer);
     }
+}
+
+void ForEachLayerChild(const Document& doc, bool printedOnly, const LayerChildVisitor& visit)
+{
+    const std::vector<Layer*>& layers = doc.Layers();
+    for (size_t i = layers.size(); i-- > 0;) {
+        if (!LayerIsWalked(*layers[i], printedOnly)) continue;
+        const GroupArt& g = *layers[i]->group;
+        // As Walker::Group takes them: those behind the clip path inside the clip, then those in
+        // front of it; the clip path itself is not one of them.
+        const ArtObject* clip = ClipPathOf(g);
+        const ArtObject* front = g.lastChild;
+        if (clip) {
+            for (const ArtObject* c = g.lastChild; c != clip; c = c->prev) visit(i, g, *c, true);
+            front = clip->prev;
+        }
+        for (const ArtObject* c = front; c; c = c->prev) visit(i, g, *c, false);
+    }
+}
+
+PaintPlace PlaceBeforeLayerChild(size_t layer, const GroupArt& group, const ArtObject& child, bool clipped)
+{
+    // The frame Walker::Group keeps for a layer's group, which Walker::Art entered at depth 1.
+    PaintPlace place;
+    place.layer = layer;
+    place.frames.push_back(PaintPlace::Frame{&group, &child, IdentityMatrix(), clipped, 1});
+    return place;
 }
 
 void PaintArtObject(const ArtObject& art, PaintSink& sink)

@@ -19,6 +19,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ struct PaintWalkOptions {
 };
 
 void PaintDocument(const Document& doc, const PaintWalkOptions& options, PaintSink& sink);
+
+// Calls `visit` with each child of a layer's group that PaintDocument goes into (the layers it
+// walks with `printedOnly`), in the order it reaches them, with the index of the layer in
+// Document::Layers() and whether the child lies inside the layer's clip path.
+using LayerChildVisitor =
+    std::function<void(size_t layer, const GroupArt& group, const ArtObject& child, bool clipped)>;
+void ForEachLayerChild(const Document& doc, bool printedOnly, const LayerChildVisitor& visit);
+// The place in front of such a child: a walk resumed there (PaintWalkOptions::from) goes into it,
+// as one given the child as `until` stops in front of it.
+PaintPlace PlaceBeforeLayerChild(size_t layer, const GroupArt& group, const ArtObject& child, bool clipped);
 // Paints one object as the document walk would (its own hidden attribute is not looked at).
 void PaintArtObject(const ArtObject& art, PaintSink& sink);
 

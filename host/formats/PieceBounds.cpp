@@ -39,12 +39,22 @@ Box MeasurePiece(const Document& doc, const PaintPlace* start, size_t pieceShape
     return DocumentOutputBounds(doc, options);
 }
 
-bool HasNaN(const Box& b)
+}  // namespace
+
+void WalkOrderBounds::Add(const Box& part)
 {
-    return std::isnan(b.left) || std::isnan(b.bottom) || std::isnan(b.right) || std::isnan(b.top);
+    fNotANumber = fNotANumber || std::isnan(part.left) || std::isnan(part.bottom) || std::isnan(part.right) ||
+                  std::isnan(part.top);
+    fUnited.Add(part);
 }
 
-}  // namespace
+Box WalkOrderBounds::Result(const Document& doc) const
+{
+    if (!fNotANumber) return fUnited;
+    PaintWalkOptions whole;
+    whole.printedOnly = true;
+    return DocumentOutputBounds(doc, whole);
+}
 
 PieceBounds::PieceBounds(const Document& doc, size_t pieceShapes, unsigned helpers)
     : fDoc(doc), fPieceShapes(pieceShapes), fShared(std::make_unique<Shared>())
@@ -125,16 +135,9 @@ Box PieceBounds::Result()
         s.finished.wait(held, [&] { return s.measured == s.starts.size(); });
     }
     for (std::thread& t : s.helpers) t.join();
-    Box united;
-    bool nan = false;
-    for (const Box& box : s.boxes) {
-        nan = nan || HasNaN(box);
-        united.Add(box);
-    }
-    if (!nan) return united;
-    PaintWalkOptions whole;
-    whole.printedOnly = true;
-    return DocumentOutputBounds(fDoc, whole);
+    WalkOrderBounds united;
+    for (const Box& box : s.boxes) united.Add(box);
+    return united.Result(fDoc);
 }
 
 }  // namespace zvhost

@@ -10,6 +10,23 @@
 
 namespace zvhost {
 
+// The boxes of consecutive parts of the output walk over a document (PaintDocument with
+// printedOnly), united in walk order. A box grows only by strict comparisons, so each coordinate
+// is the first extreme met in walk order, however the walk is cut: the union is the one walk's
+// box, down to the sign of a zero. Not a number is the exception: it enters a box only as the
+// first thing measured and then stays, so a part that starts with it differs from the one walk,
+// in which it comes after what the parts before measured. When a part met one, Result measures
+// the whole again in one walk.
+class WalkOrderBounds {
+public:
+    void Add(const Box& part);
+    Box Result(const Document& doc) const;
+
+private:
+    Box fUnited;
+    bool fNotANumber = false;
+};
+
 class PieceBounds {
 public:
     // Pieces of `pieceShapes` shapes of the output walk over `doc` (PaintDocument with
@@ -26,12 +43,7 @@ public:
     void Add(const PaintPlace* start);
 
     // The bounds of the whole walk: the calling thread measures what the helpers have not taken
-    // and unites the boxes in order. A box grows only by strict comparisons, so each coordinate
-    // is the first extreme met in walk order, however the walk is cut: the union is the one
-    // walk's box, down to the sign of a zero. Not a number is the exception: it enters a box only
-    // as the first thing measured and then stays, so a piece that starts with it differs from the
-    // one walk, in which it comes after what the pieces before measured. When a piece met one,
-    // one walk measures the whole again.
+    // and unites the boxes in order (WalkOrderBounds).
     Box Result();
 
 private:

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <ftw.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
@@ -25,12 +25,6 @@ std::string EnvOr(const char* name, const std::string& fallback)
 
 namespace {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    ::remove(path);
-    return 0;
-}
-
 // The folders this test program made, removed when it exits, so that runs do not pile up in the
 // temporary folder. A process forked from it leaves them alone, and ZV_KEEP_TEST_FILES=1 keeps them
 // for a look after a failure (a test program that crashes keeps them too).
@@ -41,7 +35,8 @@ struct MadeFolders {
     ~MadeFolders()
     {
         if (getpid() != owner || std::getenv("ZV_KEEP_TEST_FILES")) return;
-        for (const std::string& dir : dirs) nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        std::error_code ignored;
+        for (const std::string& dir : dirs) std::filesystem::remove_all(dir, ignored);
     }
 };
 
